@@ -1,0 +1,111 @@
+#include "ledger/calendar.h"
+
+#include <cassert>
+
+namespace tavelo {
+
+int slot_of_month(const Ledger& ledger, int month)
+{
+    assert(month >= 1 && month <= 12);
+    return (month - ledger.start_month + 12) % 12;
+}
+
+int month_of_slot(const Ledger& ledger, int slot)
+{
+    assert(slot >= 0 && slot <= 11);
+    return (slot + ledger.start_month - 1) % 12 + 1;
+}
+
+int fiscal_year_of(const Ledger& ledger, int year, int month)
+{
+    int fy = year;
+    if (month < ledger.start_month)
+        --fy;
+    if (ledger.year_display_mode == 1)
+        ++fy;
+    return fy;
+}
+
+int calendar_year_of(const Ledger& ledger, int fiscal_year, int month)
+{
+    int year = ledger.year_display_mode == 1 ? fiscal_year - 1 : fiscal_year;
+    if (month < ledger.start_month)
+        ++year;
+    return year;
+}
+
+int days_in_month(int year, int month)
+{
+    switch (month) {
+    case 1: case 3: case 5: case 7: case 8: case 10: case 12:
+        return 31;
+    case 4: case 6: case 9: case 11:
+        return 30;
+    case 2: {
+        bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+        return leap ? 29 : 28;
+    }
+    }
+    return 0;
+}
+
+int last_month_of_fiscal_year(const Ledger& ledger)
+{
+    return (ledger.start_month + 10) % 12 + 1;
+}
+
+namespace {
+
+std::string last_four(int value)
+{
+    std::string text = std::to_string(value);
+    return text.size() > 4 ? text.substr(text.size() - 4) : text;
+}
+
+std::string two_wide(int value)
+{
+    std::string text = std::to_string(value);
+    return text.size() < 2 ? " " + text : text;
+}
+
+}  // namespace
+
+std::string fiscal_year_label(const Ledger& ledger, int fiscal_year)
+{
+    const int first = ledger.start_month;
+    const int last = last_month_of_fiscal_year(ledger);
+    return last_four(fiscal_year) + "年度(" + last_four(calendar_year_of(ledger, fiscal_year, first)) + "年" +
+           two_wide(first) + "月～" + last_four(calendar_year_of(ledger, fiscal_year, last)) + "年" +
+           two_wide(last) + "月)";
+}
+
+int64_t opening_balance(const Ledger& ledger, int fiscal_year)
+{
+    int64_t sum = 0;
+    if (ledger.oldest_year == 0)
+        return 0;
+    for (int y = ledger.oldest_year; y < fiscal_year; ++y) {
+        const int index = y - ledger.first_year;
+        if (index < 0 || index >= static_cast<int>(ledger.cash_flows.size()))
+            continue;
+        sum += int64_t{ledger.cash_flows[index].in} - ledger.cash_flows[index].out;
+    }
+    return sum;
+}
+
+int64_t opening_account_balance(const Ledger& ledger, int account, int fiscal_year)
+{
+    int64_t sum = 0;
+    if (ledger.oldest_year == 0 || account < 0 || account >= static_cast<int>(ledger.account_flows.size()))
+        return 0;
+    const auto& flows = ledger.account_flows[account];
+    for (int y = ledger.oldest_year; y < fiscal_year; ++y) {
+        const int index = y - ledger.first_year;
+        if (index < 0 || index >= static_cast<int>(flows.size()))
+            continue;
+        sum += int64_t{flows[index].in} - flows[index].out;
+    }
+    return sum;
+}
+
+}  // namespace tavelo

@@ -1,0 +1,24 @@
+// The one place where text crosses between UTF-8 (inside the program) and CP932 (every file and
+// every fixed-width layout). Built on glibc iconv with the code page name "CP932".
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tavelo {
+
+// CP932 bytes of a UTF-8 text; nullopt when a character has no CP932 form or the UTF-8 is invalid.
+std::optional<std::string> to_cp932(std::string_view utf8);
+// UTF-8 text of CP932 bytes; nullopt when the bytes are not valid CP932.
+std::optional<std::string> from_cp932(std::string_view bytes);
+bool has_cp932_form(std::string_view utf8);
+// Byte length of the text's CP932 form. A character without one counts as 2 (it is wide everywhere
+// it could be shown), so a width is always defined.
+int cp932_width(std::string_view utf8);
+// True when the CP932 byte is the first of a double-byte character.
+bool is_cp932_lead_byte(unsigned char byte);
+// The longest prefix of the text whose CP932 form fits in max_bytes, never splitting a character.
+std::string cp932_prefix(std::string_view utf8, int max_bytes);
+
+}  // namespace tavelo

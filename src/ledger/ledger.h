@@ -1,0 +1,125 @@
+// The in-memory ledger: one loaded fiscal year threaded into month chains, its totals, and the
+// running balances over all years. Plain data; the posting and registry functions keep it consistent.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavelo {
+
+// Entry kind codes; the code is the kind's position in the entry windows' kind list plus 1.
+enum : int16_t {
+    kind_cash_income = 1,   // 入金
+    kind_cash_expense = 2,  // 出金
+    kind_deposit = 3,       // 預金預入
+    kind_withdrawal = 4,    // 預金引出
+    kind_bank_income = 5,   // 自動振込
+    kind_bank_expense = 6,  // 自動引出
+};
+inline constexpr int16_t kind_count = 6;
+
+// Index 12 of every 13-element array holds the whole year.
+inline constexpr int year_row = 12;
+// Links are row number + 1 in a signed 16-bit value, so a year holds at most this many entries.
+inline constexpr int16_t max_entries = 32767;
+
+// The kind's text ("入金" .. "自動引出"); empty for a code outside 1..6.
+std::string_view kind_text(int16_t kind);
+bool is_income_kind(int16_t kind);   // 1, 5
+bool is_expense_kind(int16_t kind);  // 2, 6
+bool is_bank_kind(int16_t kind);     // 3..6
+bool is_flow_kind(int16_t kind);     // income or expense
+
+struct EntryRecord {
+    int16_t month_slot = 0;
+    int16_t day = 0;
+    std::string description;  // UTF-8
+    int16_t kind = 0;
+    int16_t category = 0;
+    int16_t account = 0;
+    int32_t amount = 0;
+    int16_t next = 0;  // row number + 1 of the following entry in the month chain; 0 = none
+    int16_t prev = 0;
+};
+
+struct MonthTotals {
+    int16_t count = 0;
+    int16_t flow_count = 0;
+    int32_t income = 0;
+    int32_t expense = 0;
+    int32_t head = 0;
+    // Last entry of the chain, so posting in day order costs O(1) per entry.
+    int32_t tail = 0;
+};
+
+struct CategoryTotals {
+    std::string name;
+    std::array<int32_t, 13> amounts{};
+    std::array<int16_t, 13> counts{};
+};
+
+struct AccountState {
+    std::string name;
+    int32_t balance = 0;
+    int32_t deposits = 0;
+    int32_t withdrawals = 0;
+    int16_t count = 0;
+};
+
+struct YearFlow {
+    int32_t in = 0;
+    int32_t out = 0;
+    bool operator==(const YearFlow&) const = default;
+};
+
+struct Ledger {
+    std::string def_file_path;
+    std::string year_file_path;
+
+    std::vector<EntryRecord> entries;
+    int16_t entry_count = 0;
+    std::array<MonthTotals, 13> months{};
+
+    std::vector<AccountState> accounts;
+    int16_t account_count = 0;
+    std::vector<CategoryTotals> income_categories;
+    int16_t income_category_count = 0;
+    std::vector<CategoryTotals> expense_categories;
+    int16_t expense_category_count = 0;
+
+    int16_t start_month = 4;
+    int16_t year_display_mode = 0;
+
+    int32_t total_balance = 0;
+    int32_t bank_balance = 0;
+
+    int16_t oldest_year = 0;
+    int16_t first_year = 0;
+    int16_t year_span = 0;
+    int16_t shown_year = 0;
+    std::vector<YearFlow> cash_flows;                  // index 0 .. year_span
+    std::vector<std::vector<YearFlow>> account_flows;  // [account][0 .. year_span]
+
+    int16_t data_changed = 0;
+
+    // Hand-over values between windows.
+    int16_t selected_index = -1;
+    int16_t selected_month = 0;
+    int16_t settlement_yearly = 0;
+    int16_t modal_result = 0;
+    int16_t report_kind = 0;
+    int16_t report_month = 0;
+    int16_t report_target = 0;
+};
+
+// The entry at a 1-based row number (a link).
+inline EntryRecord& entry_at_link(Ledger& ledger, int link) { return ledger.entries[link - 1]; }
+inline const EntryRecord& entry_at_link(const Ledger& ledger, int link) { return ledger.entries[link - 1]; }
+
+// Row numbers (links) of one month chain, in chain order.
+std::vector<int16_t> chain_links(const Ledger& ledger, int slot);
+
+}  // namespace tavelo

@@ -1,0 +1,296 @@
+#include "ledger/posting.h"
+
+#include <array>
+#include <cassert>
+#include <limits>
+#include <new>
+
+#include "ledger/calendar.h"
+
+namespace tavelo {
+
+namespace {
+
+// The figures one operation moves, collected first and written only once all of them fit.
+class FigureChange {
+public:
+    void add(int32_t& target, int64_t delta, bool watched_for_negative = false)
+    {
+        for (size_t i = 0; i < used_; ++i) {
+            if (items_[i].target == &target) {
+                items_[i].delta += delta;
+                items_[i].watched |= watched_for_negative;
+                return;
+            }
+        }
+        assert(used_ < items_.size());
+        items_[used_++] = {&target, delta, watched_for_negative};
+    }
+
+    PostStatus check(bool refuse_negative) const
+    {
+        for (size_t i = 0; i < used_; ++i) {
+            int64_t result = int64_t{*items_[i].target} + items_[i].delta;
+            if (result < std::numeric_limits<int32_t>::min() || result > std::numeric_limits<int32_t>::max())
+                return PostStatus::out_of_range;
+        }
+        if (!refuse_negative)
+            return PostStatus::ok;
+        for (size_t i = 0; i < used_; ++i)
+            if (items_[i].watched && items_[i].delta != 0 && int64_t{*items_[i].target} + items_[i].delta < 0)
+                return PostStatus::negative_total;
+        return PostStatus::ok;
+    }
+
+    void commit() const
+    {
+        for (size_t i = 0; i < used_; ++i)
+            *items_[i].target = static_cast<int32_t>(*items_[i].target + items_[i].delta);
+    }
+
+private:
+    struct Item {
+        int32_t* target;
+        int64_t delta;
+        bool watched;
+    };
+    std::array<Item, 32> items_{};
+    size_t used_ = 0;
+};
+
+// Adds (sign +1) or takes back (sign −1) what an entry in this slot moves, by the kind table.
+void collect_figures(Ledger& ledger, FigureChange& change, int slot, const EntryRecord& entry, int sign,
+                     bool with_balances)
+{
+    const int64_t amount = int64_t{entry.amount} * sign;
+    const int16_t kind = entry.kind;
+    if (is_income_kind(kind)) {
+        change.add(ledger.months[slot].income, amount);
+        change.add(ledger.months[year_row].income, amount, true);
+        auto& category = ledger.income_categories[entry.category];
+        change.add(category.amounts[slot], amount);
+        change.add(category.amounts[year_row], amount);
+    }
+    if (is_expense_kind(kind)) {
+        change.add(ledger.months[slot].expense, amount);
+        change.add(ledger.months[year_row].expense, amount, true);
+        auto& category = ledger.expense_categories[entry.category];
+        change.add(category.amounts[slot], amount);
+        change.add(category.amounts[year_row], amount);
+    }
+    const bool into_account = kind == kind_deposit || kind == kind_bank_income;
+    if (is_bank_kind(kind)) {
+        auto& account = ledger.accounts[entry.account];
+        change.add(into_account ? account.deposits : account.withdrawals, amount, true);
+        if (with_balances) {
+            change.add(ledger.bank_balance, into_account ? amount : -amount);
+            change.add(account.balance, into_account ? amount : -amount);
+        }
+    }
+    if (with_balances && is_flow_kind(kind))
+        change.add(ledger.total_balance, is_income_kind(kind) ? amount : -amount);
+}
+
+// Counts never overflow: no table counts more entries than a year can hold.
+void count_entry(Ledger& ledger, int slot, const EntryRecord& entry, int sign)
+{
+    const int16_t kind = entry.kind;
+    if (is_flow_kind(kind)) {
+        ledger.months[slot].flow_count += sign;
+        auto& category = is_income_kind(kind) ? ledger.income_categories[entry.category]
+                                              : ledger.expense_categories[entry.category];
+        category.counts[slot] += sign;
+        category.counts[year_row] += sign;
+    }
+    if (is_bank_kind(kind))
+        ledger.accounts[entry.account].count += sign;
+}
+
+void check_record(const Ledger& ledger, const EntryRecord& record)
+{
+    assert(record.kind >= 1 && record.kind <= kind_count);
+    assert(!is_income_kind(record.kind) || (record.category >= 0 && record.category < ledger.income_category_count));
+    assert(!is_expense_kind(record.kind) || (record.category >= 0 && record.category < ledger.expense_category_count));
+    assert(!is_bank_kind(record.kind) || (record.account >= 0 && record.account < ledger.account_count));
+    (void)ledger;
+    (void)record;
+}
+
+// Links row number n into the chain of slot s right after `after` (0 = at the head).
+void link_after(Ledger& ledger, int slot, int16_t n, int16_t after)
+{
+    auto& month = ledger.months[slot];
+    auto& entry = entry_at_link(ledger, n);
+    entry.prev = after;
+    entry.next = static_cast<int16_t>(after != 0 ? entry_at_link(ledger, after).next : month.head);
+    if (after != 0)
+        entry_at_link(ledger, after).next = n;
+    else
+        month.head = n;
+    if (entry.next != 0)
+        entry_at_link(ledger, entry.next).prev = n;
+    else
+        month.tail = n;
+}
+
+void unlink(Ledger& ledger, int16_t link)
+{
+    const auto& entry = entry_at_link(ledger, link);
+    auto& month = ledger.months[entry.month_slot];
+    if (entry.prev != 0)
+        entry_at_link(ledger, entry.prev).next = entry.next;
+    else
+        month.head = entry.next;
+    if (entry.next != 0)
+        entry_at_link(ledger, entry.next).prev = entry.prev;
+    else
+        month.tail = entry.prev;
+}
+
+// Moves the last row into the freed row `row` and re-points whatever named it.
+void fill_gap_with_last_row(Ledger& ledger, int16_t row)
+{
+    const int16_t last = ledger.entry_count;
+    if (row == last)
+        return;
+    auto& moved = entry_at_link(ledger, row);
+    moved = std::move(entry_at_link(ledger, last));
+    auto& month = ledger.months[moved.month_slot];
+    if (moved.prev != 0)
+        entry_at_link(ledger, moved.prev).next = row;
+    else
+        month.head = row;
+    if (moved.next != 0)
+        entry_at_link(ledger, moved.next).prev = row;
+    else
+        month.tail = row;
+}
+
+PostResult link_new_entry(Ledger& ledger, int slot, const EntryRecord& record, int16_t after, int position,
+                          bool with_balances, bool refuse_negative)
+{
+    if (ledger.entry_count >= max_entries)
+        return {PostStatus::no_room, 0};
+    FigureChange change;
+    collect_figures(ledger, change, slot, record, +1, with_balances);
+    if (PostStatus status = change.check(refuse_negative); status != PostStatus::ok)
+        return {status, 0};
+    try {
+        ledger.entries.push_back(record);
+    } catch (const std::bad_alloc&) {
+        return {PostStatus::no_room, 0};
+    }
+    change.commit();
+    count_entry(ledger, slot, record, +1);
+    const auto n = static_cast<int16_t>(ledger.entries.size());
+    ledger.entries.back().month_slot = static_cast<int16_t>(slot);
+    link_after(ledger, slot, n, after);
+    ++ledger.months[slot].count;
+    ++ledger.entry_count;
+    return {PostStatus::ok, static_cast<int16_t>(position + 1)};
+}
+
+}  // namespace
+
+std::string_view post_status_message(PostStatus status)
+{
+    switch (status) {
+    case PostStatus::ok:
+        return {};
+    case PostStatus::no_room:
+        return "メモリが足りません！";
+    case PostStatus::out_of_range:
+        return "金額が大きすぎます！";
+    case PostStatus::negative_total:
+        return "年間の合計がマイナスになります！";
+    }
+    return {};
+}
+
+int16_t link_at_position(const Ledger& ledger, int slot, int position)
+{
+    const auto& month = ledger.months[slot];
+    assert(position >= 0 && position < month.count);
+    // Walk from whichever end is nearer; the result is the same.
+    if (position < month.count / 2) {
+        int link = month.head;
+        for (int i = 0; i < position; ++i)
+            link = entry_at_link(ledger, link).next;
+        return static_cast<int16_t>(link);
+    }
+    int link = month.tail;
+    for (int i = month.count - 1; i > position; --i)
+        link = entry_at_link(ledger, link).prev;
+    return static_cast<int16_t>(link);
+}
+
+PostResult insert_entry(Ledger& ledger, int month, const EntryRecord& record, bool adjust_balances)
+{
+    check_record(ledger, record);
+    const int slot = slot_of_month(ledger, month);
+    // Searching from the tail finds the same place as a walk from the head that passes every entry
+    // of the same or an earlier day, and costs nothing when entries arrive in day order.
+    int16_t after = static_cast<int16_t>(ledger.months[slot].tail);
+    int passed = ledger.months[slot].count;
+    while (after != 0 && entry_at_link(ledger, after).day > record.day) {
+        after = entry_at_link(ledger, after).prev;
+        --passed;
+    }
+    return link_new_entry(ledger, slot, record, after, passed, adjust_balances, adjust_balances);
+}
+
+PostResult insert_entry_at(Ledger& ledger, int month, int position, const EntryRecord& record)
+{
+    check_record(ledger, record);
+    const int slot = slot_of_month(ledger, month);
+    assert(position >= 0 && position <= ledger.months[slot].count);
+    const int16_t after = position == 0 ? 0 : link_at_position(ledger, slot, position - 1);
+    return link_new_entry(ledger, slot, record, after, position, true, true);
+}
+
+PostStatus change_entry(Ledger& ledger, int month, int position, const EntryRecord& record)
+{
+    check_record(ledger, record);
+    const int slot = slot_of_month(ledger, month);
+    const int16_t link = link_at_position(ledger, slot, position);
+    EntryRecord& entry = entry_at_link(ledger, link);
+    FigureChange change;
+    collect_figures(ledger, change, slot, entry, -1, true);
+    collect_figures(ledger, change, slot, record, +1, true);
+    if (PostStatus status = change.check(true); status != PostStatus::ok)
+        return status;
+    change.commit();
+    count_entry(ledger, slot, entry, -1);
+    count_entry(ledger, slot, record, +1);
+    entry.description = record.description;
+    entry.kind = record.kind;
+    entry.category = record.category;
+    entry.account = record.account;
+    entry.amount = record.amount;
+    return PostStatus::ok;
+}
+
+PostStatus delete_entry(Ledger& ledger, int month, int position)
+{
+    const int slot = slot_of_month(ledger, month);
+    const int16_t link = link_at_position(ledger, slot, position);
+    const EntryRecord& entry = entry_at_link(ledger, link);
+    FigureChange change;
+    collect_figures(ledger, change, slot, entry, -1, true);
+    if (PostStatus status = change.check(true); status != PostStatus::ok)
+        return status;
+    change.commit();
+    count_entry(ledger, slot, entry, -1);
+    unlink(ledger, link);
+    fill_gap_with_last_row(ledger, link);
+    ledger.entries.pop_back();
+    --ledger.months[slot].count;
+    --ledger.entry_count;
+    if (ledger.entry_count == 0) {
+        ledger.entries.clear();
+        ledger.entries.shrink_to_fit();
+    }
+    return PostStatus::ok;
+}
+
+}  // namespace tavelo

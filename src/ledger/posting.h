@@ -1,0 +1,42 @@
+// The only operations that add, change and remove entries of the loaded year. Each keeps the
+// month chains, every total and the running balances in step, or refuses and changes nothing.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "ledger/ledger.h"
+
+namespace tavelo {
+
+enum class PostStatus {
+    ok,
+    no_room,         // the year already holds the most entries a year can hold, or memory ran out
+    out_of_range,    // a figure or balance would leave the signed 32-bit range
+    negative_total,  // the year's income or expense, or an account's deposits or withdrawals, would drop below 0
+};
+
+struct PostResult {
+    PostStatus status = PostStatus::ok;
+    int16_t position = 0;  // 1-based position of the entry in its month chain; 0 on failure
+    bool ok() const { return status == PostStatus::ok; }
+};
+
+// The message a window shows for a refused posting; empty for ok.
+std::string_view post_status_message(PostStatus status);
+
+// Links the entry into its month chain after every entry of the same or an earlier day. Balances
+// move only with adjust_balances: a stored entry is already in them. A user's posting (balances
+// adjusted) is refused when it would drive a yearly total below 0; a year being loaded may pass
+// through negative partial sums, since only its final totals are checked.
+PostResult insert_entry(Ledger& ledger, int month, const EntryRecord& record, bool adjust_balances);
+// Puts the entry at an explicit 0-based position (0 .. count) regardless of its day; balances move.
+PostResult insert_entry_at(Ledger& ledger, int month, int position, const EntryRecord& record);
+// Replaces description, kind, category, account and amount; the day and chain position stay.
+PostStatus change_entry(Ledger& ledger, int month, int position, const EntryRecord& record);
+PostStatus delete_entry(Ledger& ledger, int month, int position);
+
+// Row number (link) of the entry at a 0-based position of a month chain.
+int16_t link_at_position(const Ledger& ledger, int slot, int position);
+
+}  // namespace tavelo

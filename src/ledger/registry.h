@@ -1,0 +1,25 @@
+// Registration of income and expense categories and bank accounts. Tables only grow: a row's
+// index is what entries store, so rows are never removed, reordered or renamed once in use.
+#pragma once
+
+#include <string>
+
+#include "ledger/ledger.h"
+
+namespace tavelo {
+
+inline constexpr const char* default_income_category = "雑益";
+inline constexpr const char* default_expense_category = "雑費";
+
+void add_income_category(Ledger& ledger, const std::string& name);
+void add_expense_category(Ledger& ledger, const std::string& name);
+// Also gives the account a flow row of zero sums for every year index 0 .. year_span.
+void add_account(Ledger& ledger, const std::string& name);
+
+// Empties every table and registers the two default categories: the state of a brand-new ledger.
+void reset_registry(Ledger& ledger);
+
+// Re-creates the flow tables for years first_year .. first_year + year_span, all sums 0.
+void size_flow_tables(Ledger& ledger, int first_year, int year_span);
+
+}  // namespace tavelo
