@@ -99,7 +99,10 @@ std::string format_amount(int64_t value, AmountMask mask)
     if (value == 0)
         return mask == AmountMask::grouped_blank_zero ? "" : "0";
     uint64_t magnitude = value < 0 ? uint64_t(0) - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-    return (value < 0 ? "-" : "") + group_digits(magnitude);
+    std::string text = group_digits(magnitude);
+    if (value < 0)
+        text.insert(text.begin(), '-');
+    return text;
 }
 
 std::string format_two_decimals(double value)
@@ -112,7 +115,9 @@ std::string format_two_decimals(double value)
 
 std::string two_digits(int value)
 {
-    std::string text = "0" + std::to_string(value);
+    std::string text = std::to_string(value);
+    if (text.size() < 2)
+        text.insert(text.begin(), '0');
     return text.substr(text.size() - 2);
 }
 
