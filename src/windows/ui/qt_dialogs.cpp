@@ -1,0 +1,54 @@
+#include "windows/ui/qt_dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QPushButton>
+
+namespace tavelo {
+
+QMessageBox::Icon message_box_icon(Dialogs::Icon icon)
+{
+    switch (icon) {
+    case Dialogs::Icon::information:
+        return QMessageBox::NoIcon;
+    case Dialogs::Icon::warning:
+        return QMessageBox::Warning;
+    case Dialogs::Icon::stop:
+        return QMessageBox::Critical;
+    }
+    return QMessageBox::NoIcon;
+}
+
+void QtDialogs::message(QWidget* parent, const QString& text, Icon icon, const QString& title)
+{
+    QMessageBox box(message_box_icon(icon), title, text, QMessageBox::NoButton, parent);
+    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+    box.exec();
+}
+
+bool QtDialogs::ask_yes_no(QWidget* parent, const QString& text, const QString& title)
+{
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
+    QPushButton* yes = box.addButton(QStringLiteral("はい"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("いいえ"), QMessageBox::NoRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+QString QtDialogs::open_file(QWidget* parent, const QString& caption, const QString& filter)
+{
+    return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
+}
+
+QString QtDialogs::save_file(QWidget* parent, const QString& caption, const QString& filter)
+{
+    return QFileDialog::getSaveFileName(parent, caption, QString(), filter);
+}
+
+void QtDialogs::beep() { QApplication::beep(); }
+
+}  // namespace tavelo

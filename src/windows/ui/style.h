@@ -1,0 +1,35 @@
+// The look every window shares: the Japanese UI font, margins, spacing and the size of command
+// buttons. Windows lay themselves out with these so that they look alike.
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+class QApplication;
+class QLayout;
+class QPushButton;
+class QWidget;
+
+namespace tavelo::style {
+
+inline constexpr int margin = 16;          // around a window's contents
+inline constexpr int spacing = 10;         // between controls
+inline constexpr int button_width = 112;   // every command button
+inline constexpr int button_height = 34;
+inline constexpr double font_points = 10.5;
+inline constexpr double large_font_points = 13.5;  // the main menu's buttons
+
+// IPA Gothic first, then the desktop's usual CJK faces.
+QFont ui_font(double points = font_points);
+// Font, Japanese locale and the Fusion style, so the windows look the same on every desktop.
+void setup_application(QApplication& app);
+
+// A command button of the common size.
+QPushButton* make_button(const QString& caption, QWidget* parent);
+void set_button_size(QPushButton* button);
+// Margins and spacing of a window's top layout.
+void set_window_layout(QLayout* layout);
+// A fixed-size dialog: no resize grip, size from its layout, no help or maximise buttons.
+void fix_dialog_size(QWidget* window);
+
+}  // namespace tavelo::style
