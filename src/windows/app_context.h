@@ -6,7 +6,9 @@
 
 #include "ledger/ledger.h"
 #include "storage/clock.h"
+#include "storage/files.h"
 #include "storage/prompts.h"
+#include "storage/storage_context.h"
 #include "windows/ui/dialogs.h"
 
 namespace tavelo {
@@ -17,6 +19,12 @@ struct AppContext {
     std::string data_folder;
     Dialogs& dialogs;
     StoragePrompts& prompts;
+    // Tests set this to make a file write fail; the program leaves it null.
+    const WriteFault* write_fault = nullptr;
+
+    // What the storage operations (load_year, save_year, switch_year, ...) receive:
+    //   StorageContext storage = context.storage(); save_year(storage, context.ledger);
+    StorageContext storage() const { return StorageContext{data_folder, clock, prompts, write_fault}; }
 };
 
 }  // namespace tavelo
