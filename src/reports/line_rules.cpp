@@ -1,0 +1,55 @@
+#include "reports/line_rules.h"
+
+#include "ledger/calendar.h"
+
+namespace tavelo::report_rules {
+
+namespace {
+
+std::string last_four(int value)
+{
+    std::string text = std::to_string(value);
+    return text.size() > 4 ? text.substr(text.size() - 4) : text;
+}
+
+}  // namespace
+
+std::string title_line(std::string_view title, int width) { return right_align(title, width); }
+
+std::string month_two_wide(int month)
+{
+    std::string text = std::to_string(month);
+    return text.size() < 2 ? " " + text : text;
+}
+
+std::string period_month_text(const Ledger& ledger, int slot)
+{
+    const int month = month_of_slot(ledger, slot);
+    return last_four(calendar_year_of(ledger, ledger.shown_year, month)) + "年" + month_two_wide(month) + "月分";
+}
+
+std::string period_year_text(const Ledger& ledger) { return fiscal_year_label(ledger, ledger.shown_year); }
+
+std::string period_text(const Ledger& ledger, int slot_or_year)
+{
+    if (slot_or_year == year_row)
+        return period_year_text(ledger);
+    return period_month_text(ledger, slot_or_year);
+}
+
+std::string date_cell(int month, int day) { return "│" + two_digits(month) + "/" + two_digits(day) + " │"; }
+
+std::string amount_field(int64_t value, AmountMask mask, int width)
+{
+    return right_align_amount(format_amount(value, mask), width);
+}
+
+std::string_view category_name(const Ledger& ledger, bool expense_side, int row)
+{
+    const auto& table = expense_side ? ledger.expense_categories : ledger.income_categories;
+    if (row < 0 || row >= static_cast<int>(table.size()))
+        return {};
+    return table[static_cast<size_t>(row)].name;
+}
+
+}  // namespace tavelo::report_rules

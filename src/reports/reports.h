@@ -1,0 +1,31 @@
+// The six report layouts. Each is a pure function of the ledger and the print request that yields
+// the report's lines; the print window and tavelo-report only send them to a channel.
+#pragma once
+
+#include "ledger/ledger.h"
+#include "reports/output_channel.h"
+#include "reports/print_request.h"
+
+namespace tavelo {
+
+// Monthly list of slot report_month (0..11), with a running balance.
+ReportLines itiran_print(const Ledger& ledger, const PrintRequest& request);
+// Ledger of the account at row report_target over the shown year.
+ReportLines bankitiran_print(const Ledger& ledger, const PrintRequest& request);
+// The twelve months of the shown year side by side.
+ReportLines tuki_print(const Ledger& ledger);
+// Running balances of every account, cash on hand and the total.
+ReportLines aridaka_print(const Ledger& ledger);
+// Income and expense by category for slot report_month, or the year for 12.
+ReportLines kessan_print(const Ledger& ledger, const PrintRequest& request);
+// The entries (kind 6) or monthly totals (kind 7) of category report_target in slot
+// report_month, or in the whole year for 12.
+ReportLines detail_print(const Ledger& ledger, const PrintRequest& request);
+
+// The report report_kind asks for. Empty when the kind is none of 0..7, or when the month or the
+// target names nothing in the ledger (no account, no category, no such slot).
+ReportLines build_report(const Ledger& ledger, const PrintRequest& request);
+// build_report, sent line by line through the channel's print_line. The caller finishes the channel.
+void print_report(const Ledger& ledger, const PrintRequest& request, OutputChannel& channel);
+
+}  // namespace tavelo
