@@ -1,5 +1,6 @@
 #include "storage/files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -100,7 +101,29 @@ FileContents read_whole_file(const std::string& path)
     return contents;
 }
 
-std::optional<FileError> write_file_atomically(const std::string& path, std::string_view bytes)
+namespace {
+
+std::string name_of(const std::string& path)
+{
+    auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+const WriteFault* fault_for(const WriteFault* fault, const std::string& path, WriteFault::Stage stage)
+{
+    if (fault && fault->stage == stage && fault->file_name == name_of(path))
+        return fault;
+    return nullptr;
+}
+
+// A temporary file beside its target, written and synced, not yet renamed.
+struct StagedFile {
+    std::string target;
+    std::string temp;
+};
+
+std::optional<FileError> stage_file(const std::string& path, std::string_view bytes, const WriteFault* fault,
+                                    StagedFile& staged)
 {
     std::string temp = path + ".tmp-XXXXXX";
     Descriptor fd(::mkstemp(temp.data()));
@@ -112,15 +135,114 @@ std::optional<FileError> write_file_atomically(const std::string& path, std::str
     };
     if (::fchmod(fd.get(), 0644) != 0)
         return fail(error_of(temp, errno));
+    if (const WriteFault* injected = fault_for(fault, path, WriteFault::Stage::data)) {
+        (void)write_all(fd.get(), bytes.substr(0, std::min(injected->after_bytes, bytes.size())), temp);
+        return fail(error_of(temp, injected->error));
+    }
     if (auto error = write_all(fd.get(), bytes, temp))
         return fail(*error);
     if (::fsync(fd.get()) != 0)
         return fail(error_of(temp, errno));
     if (::close(fd.release()) != 0)
         return fail(error_of(temp, errno));
-    if (::rename(temp.c_str(), path.c_str()) != 0)
-        return fail(error_of(path, errno));
-    return sync_folder(folder_of(path));
+    staged = {path, std::move(temp)};
+    return std::nullopt;
+}
+
+std::optional<FileError> rename_staged(const StagedFile& staged, const WriteFault* fault)
+{
+    if (const WriteFault* injected = fault_for(fault, staged.target, WriteFault::Stage::rename))
+        return error_of(staged.target, injected->error);
+    if (::rename(staged.temp.c_str(), staged.target.c_str()) != 0)
+        return error_of(staged.target, errno);
+    return std::nullopt;
+}
+
+// The previous file of a target, kept under a second name (a hard link) until all renames are done.
+struct PreviousFile {
+    std::string target;
+    std::string kept;  // empty when the target did not exist
+};
+
+std::optional<FileError> keep_previous(const std::string& target, PreviousFile& previous)
+{
+    previous = {target, {}};
+    if (!file_exists(target))
+        return std::nullopt;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string kept = target + ".prev-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+        if (::link(target.c_str(), kept.c_str()) == 0) {
+            previous.kept = std::move(kept);
+            return std::nullopt;
+        }
+        if (errno != EEXIST)
+            return error_of(target, errno);
+    }
+    return error_of(target, EEXIST);
+}
+
+void restore_previous(const PreviousFile& previous)
+{
+    if (previous.kept.empty())
+        ::unlink(previous.target.c_str());
+    else
+        ::rename(previous.kept.c_str(), previous.target.c_str());
+}
+
+}  // namespace
+
+std::optional<FileError> write_file_atomically(const std::string& path, std::string_view bytes,
+                                               const WriteFault* fault)
+{
+    return replace_files_atomically({{path, std::string(bytes)}}, fault);
+}
+
+std::optional<FileError> replace_files_atomically(const std::vector<FileReplacement>& files,
+                                                  const WriteFault* fault)
+{
+    std::vector<StagedFile> staged(files.size());
+    std::vector<PreviousFile> previous(files.size());
+    auto discard_from = [&](size_t first) {
+        for (size_t i = first; i < staged.size(); ++i)
+            if (!staged[i].temp.empty())
+                ::unlink(staged[i].temp.c_str());
+        for (const auto& kept : previous)
+            if (!kept.kept.empty())
+                ::unlink(kept.kept.c_str());
+    };
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (auto error = stage_file(files[i].path, files[i].bytes, fault, staged[i])) {
+            discard_from(0);
+            return error;
+        }
+    }
+    // Only one file: a failed rename leaves the old one in place, so nothing needs to be kept.
+    if (files.size() > 1) {
+        for (size_t i = 0; i < files.size(); ++i) {
+            if (auto error = keep_previous(files[i].path, previous[i])) {
+                discard_from(0);
+                return error;
+            }
+        }
+    }
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (auto error = rename_staged(staged[i], fault)) {
+            for (size_t done = i; done-- > 0;)
+                restore_previous(previous[done]);
+            for (size_t j = 0; j < i; ++j)
+                staged[j].temp.clear();
+            discard_from(0);
+            for (size_t done = 0; done < i; ++done)
+                (void)sync_folder(folder_of(files[done].path));
+            return error;
+        }
+        staged[i].temp.clear();
+    }
+    discard_from(0);
+    for (const auto& file : files)
+        if (auto error = sync_folder(folder_of(file.path)))
+            return error;
+    return std::nullopt;
 }
 
 bool file_exists(const std::string& path)

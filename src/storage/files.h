@@ -24,9 +24,33 @@ struct FileContents {
 
 FileContents read_whole_file(const std::string& path);
 
+// A failure a test injects into the atomic writes, since running as root defeats read-only folders.
+// The write of the file whose name (the part after the last "/") equals file_name fails with the
+// system error `error`: while its temporary file is written, after after_bytes bytes, or when it is
+// renamed over the old file.
+struct WriteFault {
+    enum class Stage { data, rename };
+    std::string file_name;
+    Stage stage = Stage::data;
+    size_t after_bytes = 0;
+    int error = 28;  // ENOSPC
+};
+
 // Writes a temporary file in the same folder, flushes and fsyncs it, renames it over path and
 // fsyncs the folder. On failure the previous file is untouched and the temporary file removed.
-std::optional<FileError> write_file_atomically(const std::string& path, std::string_view bytes);
+std::optional<FileError> write_file_atomically(const std::string& path, std::string_view bytes,
+                                               const WriteFault* fault = nullptr);
+
+struct FileReplacement {
+    std::string path;
+    std::string bytes;
+};
+// Replaces several files as one step, in the given order: every temporary file is written and
+// synced first; then each is renamed over its target in turn. If a later rename fails, the files
+// already replaced get their previous contents back (or are removed when they did not exist), so
+// on any failure every target is as it was.
+std::optional<FileError> replace_files_atomically(const std::vector<FileReplacement>& files,
+                                                  const WriteFault* fault = nullptr);
 
 bool file_exists(const std::string& path);
 std::optional<FileError> remove_file(const std::string& path);

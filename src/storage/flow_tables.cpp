@@ -1,0 +1,48 @@
+#include "storage/flow_tables.h"
+
+#include <algorithm>
+
+#include "ledger/registry.h"
+
+namespace tavelo {
+
+namespace {
+
+void widen(std::vector<YearFlow>& flows, size_t front, size_t size)
+{
+    flows.insert(flows.begin(), front, YearFlow{});
+    flows.resize(size);
+}
+
+}  // namespace
+
+void ensure_flow_years(Ledger& ledger, int from_year, int to_year)
+{
+    const int first = std::min<int>(ledger.first_year, from_year);
+    const int last = std::max<int>(ledger.first_year + ledger.year_span, to_year);
+    if (first == ledger.first_year && last == ledger.first_year + ledger.year_span &&
+        ledger.cash_flows.size() == static_cast<size_t>(ledger.year_span) + 1)
+        return;
+    const auto front = static_cast<size_t>(ledger.first_year - first);
+    const auto size = static_cast<size_t>(last - first) + 1;
+    widen(ledger.cash_flows, front, size);
+    for (auto& flows : ledger.account_flows)
+        widen(flows, front, size);
+    ledger.first_year = static_cast<int16_t>(first);
+    ledger.year_span = static_cast<int16_t>(last - first);
+}
+
+void note_entry_year(Ledger& ledger, int fiscal_year, int today_fiscal_year)
+{
+    if (ledger.oldest_year == 0) {
+        ledger.oldest_year = static_cast<int16_t>(fiscal_year);
+        const int first = fiscal_year - 5;
+        size_flow_tables(ledger, first, today_fiscal_year - first + 1);
+    }
+    else if (fiscal_year < ledger.oldest_year) {
+        ledger.oldest_year = static_cast<int16_t>(fiscal_year);
+    }
+    ensure_flow_years(ledger, fiscal_year, std::max(fiscal_year, today_fiscal_year + 1));
+}
+
+}  // namespace tavelo

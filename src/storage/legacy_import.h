@@ -1,0 +1,19 @@
+// Import of the older single-file data layout ("zenmo.dat" with a definition file without magic)
+// into a definition file and year files of the current layout, once, on the first run.
+#pragma once
+
+#include "ledger/ledger.h"
+#include "storage/storage_context.h"
+
+namespace tavelo {
+
+enum class LegacyImport {
+    nothing_to_import,  // no legacy data file: the first run goes on with an empty ledger
+    imported,           // the new definition file and year files are written: read the definition file
+    must_end,           // report_fatal was called
+};
+
+// Runs after the start settings were asked (start_month and year_display_mode are set).
+LegacyImport import_legacy_data(StorageContext& context, Ledger& ledger);
+
+}  // namespace tavelo

@@ -1,0 +1,38 @@
+// What every storage operation receives instead of global state: the data folder, today's date,
+// the questions it may need to ask, and (in tests only) an injected write failure.
+#pragma once
+
+#include <string>
+
+#include "storage/clock.h"
+#include "storage/files.h"
+#include "storage/prompts.h"
+
+namespace tavelo {
+
+struct StorageContext {
+    std::string data_folder;
+    const Clock& clock;
+    StoragePrompts& prompts;
+    // Tests set this to make one file write fail midway; the program leaves it null.
+    const WriteFault* write_fault = nullptr;
+};
+
+enum class StorageStatus {
+    ok,
+    // load_year: no year to load (shown_year 0), or the user cancelled the damaged-file dialog.
+    cancelled,
+    // A file could not be written; `error` names it and says why. The loaded year, data_changed and
+    // the files on disk are as they were before the call.
+    save_failed,
+    // report_fatal was called; the caller shows nothing more and ends the program.
+    must_end,
+};
+
+struct StorageResult {
+    StorageStatus status = StorageStatus::ok;
+    FileError error;  // set for save_failed (and for a cancelled load whose repair could not be written)
+    bool ok() const { return status == StorageStatus::ok; }
+};
+
+}  // namespace tavelo

@@ -1,0 +1,442 @@
+#include "storage/year_file.h"
+
+#include <charconv>
+#include <limits>
+
+#include "ledger/calendar.h"
+#include "ledger/cp932.h"
+#include "ledger/posting.h"
+#include "ledger/registry.h"
+#include "ledger/text.h"
+#include "storage/definitions.h"
+#include "storage/flow_tables.h"
+#include "storage/repair.h"
+
+namespace tavelo {
+
+namespace {
+
+constexpr std::string_view crlf = "\r\n";
+
+// Reads one line of a record into the fields; true while a quoted field is still open at its end.
+bool read_record_line(std::string_view line, std::vector<std::string>& fields, std::string& current, bool in_quotes)
+{
+    for (size_t k = 0; k < line.size(); ++k) {
+        const char c = line[k];
+        if (c == '"' && current.empty() && !in_quotes) {
+            in_quotes = true;
+        }
+        else if (c == ',' && !in_quotes) {
+            fields.push_back(std::move(current));
+            current.clear();
+        }
+        else if (c == '"' && in_quotes) {
+            if (k + 1 < line.size() && line[k + 1] == '"') {
+                current.push_back('"');
+                ++k;
+            }
+            else {
+                in_quotes = false;
+            }
+        }
+        else if (c == '\\') {
+            ++k;
+            if (k >= line.size())
+                break;
+            if (line[k] == 'n')
+                current += crlf;
+            else
+                current.push_back(line[k]);
+        }
+        else {
+            current.push_back(c);
+        }
+    }
+    return in_quotes;
+}
+
+template <typename Int>
+std::optional<Int> parse_integer(std::string_view text)
+{
+    // An optional minus, then digits only: blanks, fractions and signs elsewhere are damage.
+    if (text.empty() || text == "-")
+        return std::nullopt;
+    if (text.front() != '-' && (text.front() < '0' || text.front() > '9'))
+        return std::nullopt;
+    Int value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+// The number made by the leading digits of text[from, from + 2); 0 when there are none.
+int leading_number(std::string_view text, size_t from)
+{
+    int value = 0;
+    for (size_t i = from; i < from + 2 && i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            break;
+        value = value * 10 + (text[i] - '0');
+    }
+    return value;
+}
+
+// Byte offset of the n-th character of a UTF-8 text (its size when there are fewer).
+size_t character_offset(std::string_view text, size_t n)
+{
+    size_t offset = 0;
+    for (size_t i = 0; i < n && offset < text.size(); ++i) {
+        ++offset;
+        while (offset < text.size() && (static_cast<unsigned char>(text[offset]) & 0xC0) == 0x80)
+            ++offset;
+    }
+    return offset;
+}
+
+std::string replace_line_breaks(std::string text)
+{
+    for (size_t at = text.find(crlf); at != std::string::npos; at = text.find(crlf, at + 1))
+        text.replace(at, crlf.size(), " ");
+    return text;
+}
+
+bool must_quote(std::string_view text)
+{
+    return text.find_first_of(",\r\n\"") != std::string_view::npos;
+}
+
+void append_escaped(std::string& out, std::string_view text)
+{
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"')
+            out += "\"\"";
+        else if (c == '\\')
+            out += "\\\\";
+        else if (c == '\r') {
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+            out += "\\n";
+        }
+        else if (c == '\n')
+            out += "\\n";
+        else
+            out.push_back(c);
+    }
+}
+
+bool day_out_of_range(int month, int day)
+{
+    switch (month) {
+    case 1: case 3: case 5: case 7: case 8: case 10: case 12:
+        return day >= 32;
+    case 4: case 6: case 9: case 11:
+        return day >= 31;
+    }
+    return day >= 30;
+}
+
+bool flows_match(const Ledger& ledger)
+{
+    const auto index = static_cast<size_t>(flow_index(ledger, ledger.shown_year));
+    const YearFlow& cash = ledger.cash_flows[index];
+    if (ledger.months[year_row].income != cash.in || ledger.months[year_row].expense != cash.out)
+        return false;
+    for (size_t a = 0; a < ledger.accounts.size(); ++a) {
+        const YearFlow& flow = ledger.account_flows[a][index];
+        if (ledger.accounts[a].deposits != flow.in || ledger.accounts[a].withdrawals != flow.out)
+            return false;
+    }
+    return true;
+}
+
+// The decoded contents of a year file: empty for a missing file, nullopt when unreadable or not CP932.
+std::optional<std::string> read_year_contents(const std::string& path)
+{
+    FileContents file = read_whole_file(path);
+    if (file.missing)
+        return std::string();
+    if (file.error)
+        return std::nullopt;
+    return from_cp932(file.bytes);
+}
+
+constexpr const char* no_room_message = "メモリが足りません！";
+
+}  // namespace
+
+LineCursor::LineCursor(std::string_view text) : lines(split_lines(text)) {}
+
+std::vector<std::string> read_record(LineCursor& cursor)
+{
+    std::vector<std::string> fields;
+    std::string current;
+    bool in_quotes = false;
+    while (!cursor.at_end()) {
+        in_quotes = read_record_line(cursor.lines[cursor.next++], fields, current, in_quotes);
+        if (!in_quotes || cursor.at_end())
+            break;
+        current += crlf;
+    }
+    fields.push_back(std::move(current));
+    return fields;
+}
+
+void write_record(std::string& out, const std::array<std::string, 6>& values, const std::array<bool, 6>& quoted)
+{
+    for (size_t i = 0; i < values.size(); ++i) {
+        const bool quote = quoted[i] || must_quote(values[i]);
+        if (quote)
+            out.push_back('"');
+        append_escaped(out, values[i]);
+        if (quote)
+            out.push_back('"');
+        if (i + 1 < values.size())
+            out.push_back(',');
+    }
+    out += crlf;
+}
+
+std::optional<StoredRecord> parse_record(const std::vector<std::string>& fields, bool keep_line_breaks)
+{
+    if (fields.size() != 6)
+        return std::nullopt;
+    auto kind = parse_integer<int16_t>(fields[2]);
+    auto category = parse_integer<int16_t>(fields[3]);
+    auto account = parse_integer<int16_t>(fields[4]);
+    auto amount = parse_integer<int32_t>(fields[5]);
+    if (!kind || !category || !account || !amount)
+        return std::nullopt;
+    StoredRecord record;
+    const std::string& date = fields[0];
+    record.month = leading_number(date, 0);
+    // Characters, not bytes: the day is the fourth and fifth character of the date field.
+    record.entry.day = static_cast<int16_t>(leading_number(date, character_offset(date, 3)));
+    record.entry.description = keep_line_breaks ? fields[1] : replace_line_breaks(fields[1]);
+    record.entry.kind = *kind;
+    record.entry.category = *category;
+    record.entry.account = *account;
+    record.entry.amount = *amount;
+    return record;
+}
+
+bool record_out_of_range(const Ledger& ledger, int month, const EntryRecord& entry)
+{
+    if (month < 1 || month > 12 || day_out_of_range(month, entry.day))
+        return true;
+    if (entry.kind < 1 || entry.kind > kind_count)
+        return true;
+    if (is_income_kind(entry.kind) && (entry.category < 0 || entry.category >= ledger.income_category_count))
+        return true;
+    if (is_expense_kind(entry.kind) && (entry.category < 0 || entry.category >= ledger.expense_category_count))
+        return true;
+    return is_bank_kind(entry.kind) && (entry.account < 0 || entry.account >= ledger.account_count);
+}
+
+void clear_year(Ledger& ledger)
+{
+    ledger.entries.clear();
+    ledger.entry_count = 0;
+    ledger.months = {};
+    for (auto& account : ledger.accounts) {
+        account.count = 0;
+        account.deposits = 0;
+        account.withdrawals = 0;
+    }
+    for (auto* table : {&ledger.income_categories, &ledger.expense_categories}) {
+        for (auto& category : *table) {
+            category.amounts = {};
+            category.counts = {};
+        }
+    }
+}
+
+std::string year_file_path_for(const std::string& data_folder, int fiscal_year)
+{
+    std::string digits = std::to_string(fiscal_year);
+    if (digits.size() > 4)
+        digits = digits.substr(digits.size() - 4);
+    return join_path(data_folder, digits + ".zmo");
+}
+
+std::string year_file_text(const Ledger& ledger)
+{
+    std::string out;
+    out.reserve(static_cast<size_t>(ledger.entry_count) * 48);
+    static constexpr std::array<bool, 6> quoted{true, true, false, false, false, false};
+    std::array<std::string, 6> values;
+    for (int slot = 0; slot < 12; ++slot) {
+        const std::string month = two_digits(month_of_slot(ledger, slot)) + "/";
+        for (int link = ledger.months[slot].head; link != 0;) {
+            const EntryRecord& entry = entry_at_link(ledger, link);
+            values[0] = month + two_digits(entry.day);
+            values[1] = entry.description;
+            values[2] = std::to_string(entry.kind);
+            values[3] = std::to_string(entry.category);
+            values[4] = std::to_string(entry.account);
+            values[5] = std::to_string(entry.amount);
+            write_record(out, values, quoted);
+            link = entry.next;
+        }
+    }
+    return out;
+}
+
+YearFileBytes year_file_bytes(const Ledger& ledger)
+{
+    YearFileBytes result;
+    if (auto bytes = to_cp932(year_file_text(ledger))) {
+        result.bytes = std::move(*bytes);
+        return result;
+    }
+    for (const EntryRecord& entry : ledger.entries) {
+        if (!has_cp932_form(entry.description)) {
+            result.error = "摘要「" + entry.description + "」はShift_JISにない文字を含みます";
+            return result;
+        }
+    }
+    result.error = "Shift_JISにない文字を含みます";
+    return result;
+}
+
+YearReadStatus read_year_text(Ledger& ledger, std::string_view text,
+                              const std::function<std::optional<std::string>()>& ask_main_bank)
+{
+    clear_year(ledger);
+    bool asked = false;
+    LineCursor cursor(text);
+    while (!cursor.at_end()) {
+        auto record = parse_record(read_record(cursor));
+        if (!record)
+            return YearReadStatus::damaged;
+        const EntryRecord& entry = record->entry;
+        if (ledger.data_changed == 0 && entry.kind > 2 && ledger.account_count == 0 && !asked) {
+            asked = true;
+            auto name = ask_main_bank();
+            if (!name)
+                return YearReadStatus::needs_main_bank;
+            add_account(ledger, *name);
+            ledger.data_changed = 1;
+        }
+        if (record_out_of_range(ledger, record->month, entry))
+            return YearReadStatus::damaged;
+        PostResult posted = insert_entry(ledger, record->month, entry, false);
+        if (posted.status == PostStatus::no_room)
+            return YearReadStatus::no_room;
+        // Totals beyond 32 bits cannot match any stored sum.
+        if (!posted.ok())
+            return YearReadStatus::damaged;
+    }
+    ensure_flow_years(ledger, ledger.shown_year, ledger.shown_year);
+    return flows_match(ledger) ? YearReadStatus::ok : YearReadStatus::damaged;
+}
+
+StorageResult load_year(StorageContext& context, Ledger& ledger)
+{
+    if (ledger.shown_year == 0)
+        return {StorageStatus::cancelled, {}};
+    ledger.year_file_path = year_file_path_for(context.data_folder, ledger.shown_year);
+    auto ask_main_bank = [&]() -> std::optional<std::string> { return context.prompts.ask_main_bank(); };
+    for (;;) {
+        YearReadStatus status = YearReadStatus::damaged;
+        if (auto text = read_year_contents(ledger.year_file_path))
+            status = read_year_text(ledger, *text, ask_main_bank);
+        else
+            clear_year(ledger);
+        switch (status) {
+        case YearReadStatus::ok:
+            return {};
+        case YearReadStatus::no_room:
+            context.prompts.report_fatal(no_room_message);
+            return {StorageStatus::must_end, {}};
+        case YearReadStatus::damaged:
+        case YearReadStatus::needs_main_bank:
+            break;
+        }
+        switch (context.prompts.ask_damaged_year(damaged_file_message(ledger.year_file_path))) {
+        case DamagedYearAnswer::retry:
+            continue;
+        case DamagedYearAnswer::repair:
+            return repair_year(context, ledger);
+        case DamagedYearAnswer::cancel:
+            return {StorageStatus::cancelled, {}};
+        }
+        return {StorageStatus::cancelled, {}};
+    }
+}
+
+StorageResult save_year(StorageContext& context, Ledger& ledger)
+{
+    if (ledger.data_changed != 1)
+        return {};
+    const bool year_loaded = ledger.shown_year != 0;
+    const std::string def_path = definitions_path(context.data_folder);
+    const std::string year_path = year_file_path_for(context.data_folder, ledger.shown_year);
+
+    // The flow tables take the loaded year's totals; on failure they get their old values back.
+    std::vector<YearFlow> old_accounts;
+    YearFlow old_cash;
+    size_t index = 0;
+    if (year_loaded) {
+        ensure_flow_years(ledger, ledger.shown_year, ledger.shown_year);
+        index = static_cast<size_t>(flow_index(ledger, ledger.shown_year));
+        old_cash = ledger.cash_flows[index];
+        ledger.cash_flows[index] = {ledger.months[year_row].income, ledger.months[year_row].expense};
+        for (size_t a = 0; a < ledger.accounts.size(); ++a) {
+            old_accounts.push_back(ledger.account_flows[a][index]);
+            ledger.account_flows[a][index] = {ledger.accounts[a].deposits, ledger.accounts[a].withdrawals};
+        }
+    }
+    auto fail = [&](FileError error) {
+        if (year_loaded) {
+            ledger.cash_flows[index] = old_cash;
+            for (size_t a = 0; a < old_accounts.size(); ++a)
+                ledger.account_flows[a][index] = old_accounts[a];
+        }
+        return StorageResult{StorageStatus::save_failed, std::move(error)};
+    };
+
+    std::vector<FileReplacement> files;
+    DefinitionsBytes definitions = definitions_bytes(ledger, context.clock.today());
+    if (definitions.error)
+        return fail({def_path, *definitions.error});
+    files.push_back({def_path, std::move(definitions.bytes)});
+    if (year_loaded) {
+        YearFileBytes year = year_file_bytes(ledger);
+        if (year.error)
+            return fail({year_path, *year.error});
+        files.push_back({year_path, std::move(year.bytes)});
+    }
+    if (auto error = replace_files_atomically(files, context.write_fault))
+        return fail(*error);
+    if (year_loaded)
+        ledger.year_file_path = year_path;
+    ledger.data_changed = 0;
+    return {};
+}
+
+std::optional<std::string> read_year_file(const std::string& data_folder, int fiscal_year, Ledger& ledger)
+{
+    ledger.shown_year = static_cast<int16_t>(fiscal_year);
+    ledger.year_file_path = year_file_path_for(data_folder, fiscal_year);
+    FileContents file = read_whole_file(ledger.year_file_path);
+    if (file.error)
+        return file.error->message();
+    auto text = from_cp932(file.bytes);
+    if (!text)
+        return damaged_file_message(ledger.year_file_path);
+    switch (read_year_text(ledger, *text, [] { return std::optional<std::string>(); })) {
+    case YearReadStatus::ok:
+        return std::nullopt;
+    case YearReadStatus::damaged:
+        return damaged_file_message(ledger.year_file_path);
+    case YearReadStatus::needs_main_bank:
+        return damaged_file_message(ledger.year_file_path) + " (口座が登録されていません)";
+    case YearReadStatus::no_room:
+        return std::string(no_room_message);
+    }
+    return damaged_file_message(ledger.year_file_path);
+}
+
+}  // namespace tavelo
