@@ -1,0 +1,95 @@
+#include "app/startup.h"
+
+#include <QApplication>
+
+#include "app/single_copy_lock.h"
+#include "ledger/ledger.h"
+#include "storage/definitions.h"
+#include "storage/files.h"
+#include "windows/app_context.h"
+#include "windows/form_menu.h"
+#include "windows/ui/brand.h"
+#include "windows/ui/help.h"
+#include "windows/ui/qt_dialogs.h"
+#include "windows/ui/style.h"
+#include "windows/window_prompts.h"
+
+namespace tavelo {
+
+QString folder_failure_message(const QString& path, const QString& reason)
+{
+    return QStringLiteral("データフォルダを作れません。\n%1\n%2").arg(path, reason);
+}
+
+bool take_single_copy_lock(SingleCopyLock& lock, Dialogs& dialogs)
+{
+    switch (lock.acquire()) {
+    case SingleCopyLock::Outcome::acquired:
+        return true;
+    case SingleCopyLock::Outcome::another_copy_runs:
+        dialogs.message(nullptr, QStringLiteral("二重起動出来ません"), Dialogs::Icon::stop);
+        return false;
+    case SingleCopyLock::Outcome::failed:
+        dialogs.message(nullptr, folder_failure_message(lock.path(), lock.failure_reason()), Dialogs::Icon::stop);
+        return false;
+    }
+    return false;
+}
+
+bool load_ledger_at_start(AppContext& context)
+{
+    StorageContext storage = context.storage();
+    const StorageResult result = load_definitions(storage, context.ledger);
+    if (result.status == StorageStatus::must_end)
+        return false;
+    if (result.status == StorageStatus::save_failed) {
+        // The first run's import could not write its files; nothing was changed, but the program
+        // cannot go on without the settings it was about to store.
+        context.dialogs.message(nullptr, QString::fromStdString(result.error.message()), Dialogs::Icon::stop);
+        return false;
+    }
+    context.ledger.shown_year = 0;
+    return true;
+}
+
+int run_tavelo(QApplication& app)
+{
+    style::setup_application(app);
+    QApplication::setWindowIcon(app_icon());
+    // The menu hides while another window is open; the run ends when the menu closes, not when the
+    // last visible window does.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    QtDialogs dialogs;
+    const std::string folder = data_folder_from_environment();
+    if (const auto error = ensure_folder(folder)) {
+        dialogs.message(nullptr, folder_failure_message(QString::fromStdString(error->path),
+                                                        QString::fromStdString(error->reason)),
+                        Dialogs::Icon::stop);
+        return 1;
+    }
+    SingleCopyLock lock(QString::fromStdString(join_path(folder, lock_file_name)));
+    if (!take_single_copy_lock(lock, dialogs))
+        return 1;
+
+    Ledger ledger;
+    SystemClock clock;
+    WindowPrompts prompts(ledger, dialogs);
+    AppContext context{ledger, clock, folder, dialogs, prompts};
+    HelpKey help([&dialogs] {
+        if (!open_help_page())
+            dialogs.beep();
+    });
+    app.installEventFilter(&help);
+
+    if (!load_ledger_at_start(context))
+        return 1;
+
+    form_menu menu(context);
+    prompts.set_owner(&menu);
+    QObject::connect(&menu, &form_menu::finished, &app, &QApplication::quit, Qt::QueuedConnection);
+    menu.show();
+    return app.exec();
+}
+
+}  // namespace tavelo

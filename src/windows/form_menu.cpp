@@ -1,0 +1,197 @@
+#include "windows/form_menu.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "storage/year_file.h"
+#include "windows/ui/brand.h"
+#include "windows/ui/style.h"
+
+namespace tavelo {
+
+namespace {
+constexpr int menu_button_width = 150;
+constexpr int menu_button_height = 52;
+}  // namespace
+
+form_menu::form_menu(AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      m_context(context)
+{
+    setWindowTitle(QStringLiteral("Tavelo"));
+    ask_after_failed_save = [this](const FileError& error) { return ask_after_failed_save_box(this, error); };
+
+    Picture1 = new TitleBanner(this);
+    cmd_toroku = add_button(QStringLiteral("登録"), &form_menu::cmd_toroku_Click);
+    cmd_itiran = add_button(QStringLiteral("一覧"), &form_menu::cmd_itiran_Click);
+    cmd_yokin = add_button(QStringLiteral("預金一覧"), &form_menu::cmd_yokin_Click);
+    cmd_tukibetu = add_button(QStringLiteral("月別一覧"), &form_menu::cmd_tukibetu_Click);
+    cmd_genzai = add_button(QStringLiteral("現在有高"), &form_menu::cmd_genzai_Click);
+    cmd_kessan_tuki = add_button(QStringLiteral("決算(月間)"), &form_menu::cmd_kessan_tuki_Click);
+    cmd_kessan_nen = add_button(QStringLiteral("決算(年間)"), &form_menu::cmd_kessan_nen_Click);
+    cmd_syusei = add_button(QStringLiteral("修正"), &form_menu::cmd_syusei_Click);
+    cmd_end = add_button(QStringLiteral("終了"), &form_menu::cmd_end_Click);
+
+    QPushButton* const rows[3][3] = {{cmd_toroku, cmd_itiran, cmd_yokin},
+                                     {cmd_tukibetu, cmd_genzai, cmd_kessan_tuki},
+                                     {cmd_kessan_nen, cmd_syusei, cmd_end}};
+    auto* grid = new QGridLayout;
+    grid->setSpacing(style::spacing);
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column)
+            grid->addWidget(rows[row][column], row, column);
+
+    auto* layout = new QVBoxLayout(this);
+    style::set_window_layout(layout);
+    layout->addWidget(Picture1);
+    layout->addSpacing(style::spacing / 2);
+    layout->addLayout(grid);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    Picture1->setFixedSize(3 * menu_button_width + 2 * style::spacing, 116);
+    cmd_toroku->setFocus();
+}
+
+QPushButton* form_menu::add_button(const QString& caption, void (form_menu::*slot)())
+{
+    auto* button = new QPushButton(caption, this);
+    button->setFont(style::ui_font(style::large_font_points));
+    button->setFixedSize(menu_button_width, menu_button_height);
+    button->setAutoDefault(false);
+    connect(button, &QPushButton::clicked, this, slot);
+    return button;
+}
+
+void form_menu::open_child(QWidget* window)
+{
+    window->setParent(this, window->windowFlags() | Qt::Window);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    connect(window, &QObject::destroyed, this, &form_menu::child_closed);
+    window->show();
+    hide();
+}
+
+void form_menu::child_closed()
+{
+    show();
+    raise();
+    activateWindow();
+    update();
+}
+
+bool form_menu::data_recorded()
+{
+    if (m_context.ledger.oldest_year != 0)
+        return true;
+    m_context.dialogs.message(this, QStringLiteral("データ未登録です！"));
+    return false;
+}
+
+bool form_menu::account_recorded()
+{
+    if (m_context.ledger.oldest_year != 0 && m_context.ledger.account_count != 0)
+        return true;
+    m_context.dialogs.message(this, QStringLiteral("データ未登録です！"));
+    return false;
+}
+
+// The entry window arrives with its own issue; this slot is where it is opened.
+void form_menu::cmd_toroku_Click() { m_context.ledger.selected_index = -1; }
+
+// The view windows arrive with their own issues; each button already keeps its data check and the
+// hand-over values its window reads.
+void form_menu::cmd_itiran_Click()
+{
+    if (!data_recorded())
+        return;
+}
+
+void form_menu::cmd_yokin_Click()
+{
+    if (!account_recorded())
+        return;
+}
+
+void form_menu::cmd_tukibetu_Click()
+{
+    if (!data_recorded())
+        return;
+}
+
+void form_menu::cmd_genzai_Click()
+{
+    if (!data_recorded())
+        return;
+}
+
+void form_menu::cmd_kessan_tuki_Click()
+{
+    if (!data_recorded())
+        return;
+    m_context.ledger.settlement_yearly = 0;
+}
+
+void form_menu::cmd_kessan_nen_Click()
+{
+    if (!data_recorded())
+        return;
+    m_context.ledger.settlement_yearly = -1;
+}
+
+void form_menu::cmd_syusei_Click()
+{
+    if (!data_recorded())
+        return;
+}
+
+void form_menu::cmd_end_Click() { close(); }
+
+void form_menu::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void form_menu::closeEvent(QCloseEvent* event)
+{
+    save_before_exit();
+    event->accept();
+    emit finished();
+}
+
+bool form_menu::save_before_exit()
+{
+    for (;;) {
+        StorageContext storage = m_context.storage();
+        const StorageResult result = save_year(storage, m_context.ledger);
+        if (result.status != StorageStatus::save_failed)
+            return true;
+        if (ask_after_failed_save(result.error) == SaveFailureAnswer::quit_without_saving)
+            return false;
+    }
+}
+
+form_menu::SaveFailureAnswer ask_after_failed_save_box(QWidget* parent, const FileError& error)
+{
+    const QString text = QStringLiteral("データを保存できませんでした。\n\n%1\n%2\n\n"
+                                        "「再試行」でもう一度保存します。\n"
+                                        "「保存せずに終了」を選ぶと、今回の変更は失われます。")
+                             .arg(QString::fromStdString(error.path), QString::fromStdString(error.reason));
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Tavelo"), text, QMessageBox::NoButton, parent);
+    QPushButton* retry = box.addButton(QStringLiteral("再試行"), QMessageBox::AcceptRole);
+    QPushButton* quit = box.addButton(QStringLiteral("保存せずに終了"), QMessageBox::DestructiveRole);
+    box.setDefaultButton(retry);
+    box.setEscapeButton(retry);
+    box.exec();
+    return box.clickedButton() == quit ? form_menu::SaveFailureAnswer::quit_without_saving
+                                       : form_menu::SaveFailureAnswer::retry;
+}
+
+}  // namespace tavelo

@@ -1,0 +1,78 @@
+// The main menu: the first and last window of a run. Its nine buttons open the other windows after
+// checking that there is data to show; closing it saves the loaded year. Start-up itself (lock,
+// definitions) is the program's, in src/app.
+#pragma once
+
+#include <QWidget>
+
+#include "storage/files.h"
+#include "windows/app_context.h"
+
+class QPushButton;
+
+namespace tavelo {
+
+class TitleBanner;
+
+class form_menu : public QWidget {
+    Q_OBJECT
+public:
+    explicit form_menu(AppContext& context, QWidget* parent = nullptr);
+
+    // What the user chose after a failed save at shutdown.
+    enum class SaveFailureAnswer { retry, quit_without_saving };
+    // Asks after a failed save; replaceable so that tests can answer. By default a stop box with
+    // "再試行" and "保存せずに終了".
+    std::function<SaveFailureAnswer(const FileError&)> ask_after_failed_save;
+
+    // Hides the menu and shows a window it owns; when that window is closed (it must delete itself
+    // on close, which this sets) the menu is shown and redrawn again.
+    void open_child(QWidget* window);
+
+    TitleBanner* Picture1;
+    QPushButton* cmd_toroku;
+    QPushButton* cmd_itiran;
+    QPushButton* cmd_yokin;
+    QPushButton* cmd_tukibetu;
+    QPushButton* cmd_genzai;
+    QPushButton* cmd_kessan_tuki;
+    QPushButton* cmd_kessan_nen;
+    QPushButton* cmd_syusei;
+    QPushButton* cmd_end;
+
+signals:
+    // The menu has closed and the loaded year is saved (or the user chose to drop it): end the run.
+    void finished();
+
+public slots:
+    void cmd_toroku_Click();
+    void cmd_itiran_Click();
+    void cmd_yokin_Click();
+    void cmd_tukibetu_Click();
+    void cmd_genzai_Click();
+    void cmd_kessan_tuki_Click();
+    void cmd_kessan_nen_Click();
+    void cmd_syusei_Click();
+    void cmd_end_Click();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QPushButton* add_button(const QString& caption, void (form_menu::*slot)());
+    // The data check of every view button; shows "データ未登録です！" when it fails.
+    bool data_recorded();
+    bool account_recorded();
+    // Saves the loaded year if it changed. False only when the user chose to end without saving.
+    bool save_before_exit();
+    void child_closed();
+
+    AppContext& m_context;
+};
+
+// The box shown after a failed save at shutdown: the path and the reason, "再試行" (default, also
+// Esc) and "保存せずに終了".
+form_menu::SaveFailureAnswer ask_after_failed_save_box(QWidget* parent, const FileError& error);
+
+}  // namespace tavelo
