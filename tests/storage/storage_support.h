@@ -57,6 +57,11 @@ inline std::map<std::string, std::string> folder_snapshot(const std::string& fol
     return files;
 }
 
+inline bool file_exists_in(const std::string& folder, const std::string& name)
+{
+    return std::filesystem::exists(std::filesystem::path(folder) / name);
+}
+
 inline std::string fixture_path(const std::string& name)
 {
     return std::string(TAVELO_TEST_DATA) + "/storage/" + name;

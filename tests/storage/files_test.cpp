@@ -1,0 +1,64 @@
+#include "storage/files.h"
+
+#include <gtest/gtest.h>
+
+#include "storage_support.h"
+
+namespace tavelo {
+namespace {
+
+using test_support::folder_snapshot;
+using test_support::TempFolder;
+
+TEST(AtomicWrite, AWriteThatFailsMidwayLeavesThePreviousFileWhole)
+{
+    TempFolder folder;
+    const std::string path = folder.file("2005.zmo");
+    ASSERT_FALSE(write_file_atomically(path, "previous contents"));
+    for (auto stage : {WriteFault::Stage::data, WriteFault::Stage::rename}) {
+        const WriteFault fault{"2005.zmo", stage, 4, 28};
+        auto error = write_file_atomically(path, "new contents that are longer", &fault);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->reason, "No space left on device");
+        EXPECT_EQ(folder_snapshot(folder.path()), (std::map<std::string, std::string>{{"2005.zmo", "previous contents"}}))
+            << "no temporary file is left either";
+    }
+    // A fault for another file does not touch this one.
+    const WriteFault other{"zenmo.def", WriteFault::Stage::data, 0, 28};
+    EXPECT_FALSE(write_file_atomically(path, "new", &other));
+    EXPECT_EQ(test_support::read_bytes(path), "new");
+}
+
+TEST(AtomicWrite, AFailedLaterRenameGivesTheEarlierFilesBack)
+{
+    TempFolder folder;
+    ASSERT_FALSE(write_file_atomically(folder.file("zenmo.def"), "old definitions"));
+    const WriteFault fault{"2005.zmo", WriteFault::Stage::rename, 0, 5};
+    auto error = replace_files_atomically({{folder.file("zenmo.def"), "new definitions"},
+                                           {folder.file("2005.zmo"), "new year"}},
+                                          &fault);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->path, folder.file("2005.zmo"));
+    EXPECT_EQ(folder_snapshot(folder.path()), (std::map<std::string, std::string>{{"zenmo.def", "old definitions"}}));
+
+    // A target that did not exist before is removed again.
+    const WriteFault second{"zenmo.def", WriteFault::Stage::rename, 0, 5};
+    ASSERT_TRUE(replace_files_atomically({{folder.file("2004.zmo"), "a"}, {folder.file("zenmo.def"), "b"}}, &second));
+    EXPECT_EQ(folder_snapshot(folder.path()), (std::map<std::string, std::string>{{"zenmo.def", "old definitions"}}));
+
+    ASSERT_FALSE(replace_files_atomically({{folder.file("zenmo.def"), "b"}, {folder.file("2004.zmo"), "a"}}));
+    EXPECT_EQ(folder_snapshot(folder.path()),
+              (std::map<std::string, std::string>{{"zenmo.def", "b"}, {"2004.zmo", "a"}}));
+}
+
+TEST(AtomicWrite, ReportsTheSystemsReasonWithThePath)
+{
+    TempFolder folder;
+    auto error = write_file_atomically(folder.file("missing/zenmo.def"), "x");
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->path, folder.file("missing/zenmo.def"));
+    EXPECT_EQ(error->reason, "No such file or directory");
+}
+
+}  // namespace
+}  // namespace tavelo
