@@ -42,25 +42,38 @@ void for_each_in_month(const Ledger& ledger, int slot, Visit visit)
     }
 }
 
+// Date, description, then the cells, each closed by "│". A year can hold 32,767 rows: built in
+// one buffer rather than through a chain of temporaries.
+std::string entry_row(int month, const EntryRecord& entry, std::initializer_list<std::string_view> cells)
+{
+    std::string row = date_cell(month, entry.day);
+    row.reserve(160);
+    row += left_align(entry.description, 26);
+    for (std::string_view cell : cells) {
+        row += "│";
+        row += cell;
+    }
+    row += "│";
+    return row;
+}
+
 std::string monthly_list_row(const Ledger& ledger, int month, const EntryRecord& entry, int64_t balance)
 {
     const bool income = is_income_kind(entry.kind);
     const std::string amount = amount_field(entry.amount, AmountMask::report_column);
-    return date_cell(month, entry.day) + left_align(entry.description, 26) + "│" +
-           left_align(category_name(ledger, !income, entry.category), 20) + "│" +
-           (income ? amount : std::string(empty_amount_cell)) + "│" +
-           (income ? std::string(empty_amount_cell) : amount) + "│" +
-           amount_field(balance, AmountMask::report_column) + "│";
+    const std::string category = left_align(category_name(ledger, !income, entry.category), 20);
+    return entry_row(month, entry,
+                     {category, income ? amount : empty_amount_cell, income ? empty_amount_cell : amount,
+                      amount_field(balance, AmountMask::report_column)});
 }
 
 std::string bank_row(int month, const EntryRecord& entry, int64_t balance)
 {
     const bool into_account = entry.kind == kind_deposit || entry.kind == kind_bank_income;
     const std::string amount = amount_field(entry.amount, AmountMask::report_column);
-    return date_cell(month, entry.day) + left_align(entry.description, 26) + "│" +
-           (into_account ? amount : std::string(empty_amount_cell)) + "│" +
-           (into_account ? std::string(empty_amount_cell) : amount) + "│" +
-           amount_field(balance, AmountMask::report_column) + "│";
+    return entry_row(month, entry,
+                     {into_account ? amount : empty_amount_cell, into_account ? empty_amount_cell : amount,
+                      amount_field(balance, AmountMask::report_column)});
 }
 
 struct DetailCategory {
@@ -85,69 +98,65 @@ bool is_slot(int value) { return value >= 0 && value < year_row; }
 bool is_slot_or_year(int value) { return value >= 0 && value <= year_row; }
 
 void add_detail_rows(const Ledger& ledger, const PrintRequest& request, const DetailCategory& category, int slot,
-                     std::vector<std::string>& lines)
+                     OutputChannel& out)
 {
     const int month = month_of_slot(ledger, slot);
     if (request.report_kind == report_detail_totals) {
-        lines.push_back("│      │" + month_two_wide(month) + "月分合計" + "                │" +
-                        amount_field(category.totals->amounts[static_cast<size_t>(slot)], AmountMask::grouped) +
-                        "│");
+        out.print_line("│      │" + month_two_wide(month) + "月分合計" + "                │" +
+                       amount_field(category.totals->amounts[static_cast<size_t>(slot)], AmountMask::grouped) +
+                       "│");
         return;
     }
     for_each_in_month(ledger, slot, [&](const EntryRecord& entry) {
         const bool on_side = category.expense_side ? is_expense_kind(entry.kind) : is_income_kind(entry.kind);
         if (!on_side || entry.category != category.row)
             return;
-        lines.push_back(date_cell(month, entry.day) + left_align(entry.description, 26) + "│" +
-                        amount_field(entry.amount, AmountMask::grouped_blank_zero) + "│");
+        out.print_line(entry_row(month, entry, {amount_field(entry.amount, AmountMask::grouped_blank_zero)}));
     });
 }
 
 }  // namespace
 
-ReportLines itiran_print(const Ledger& ledger, const PrintRequest& request)
+void itiran_print(const Ledger& ledger, const PrintRequest& request, OutputChannel& out)
 {
-    ReportLines report;
     const int slot = request.report_month;
     if (!is_slot(slot))
-        return report;
+        return;
     const int month = month_of_slot(ledger, slot);
     int64_t balance = opening_balance(ledger, ledger.shown_year);
     for (int i = 0; i < slot; ++i)
         balance += int64_t{ledger.months[static_cast<size_t>(i)].income} - ledger.months[static_cast<size_t>(i)].expense;
 
-    auto& lines = report.lines;
-    lines.push_back(title_line("＜一覧＞", 52));
-    lines.push_back(period_month_text(ledger, slot));
-    lines.insert(lines.end(), {std::string(list_top), std::string(list_head), std::string(list_rule)});
+    out.print_line(title_line("＜一覧＞", 52));
+    out.print_line(period_month_text(ledger, slot));
+    for (std::string_view line : {list_top, list_head, list_rule})
+        out.print_line(line);
     for_each_in_month(ledger, slot, [&](const EntryRecord& entry) {
         if (!is_flow_kind(entry.kind))
             return;
         balance += is_income_kind(entry.kind) ? int64_t{entry.amount} : -int64_t{entry.amount};
-        lines.push_back(monthly_list_row(ledger, month, entry, balance));
+        out.print_line(monthly_list_row(ledger, month, entry, balance));
     });
-    report.closing_line = lines.size();
+    out.set_no_page_break();
     const MonthTotals& totals = ledger.months[static_cast<size_t>(slot)];
-    lines.push_back(std::string(list_dots));
-    lines.push_back(std::string(list_total) + amount_field(totals.income, AmountMask::report_column) + "│" +
-                    amount_field(totals.expense, AmountMask::report_column) + std::string(list_total_tail));
-    lines.push_back(std::string(list_bottom));
-    return report;
+    out.print_line(list_dots);
+    out.print_line(std::string(list_total) + amount_field(totals.income, AmountMask::report_column) + "│" +
+                   amount_field(totals.expense, AmountMask::report_column) + std::string(list_total_tail));
+    out.print_line(list_bottom);
 }
 
-ReportLines bankitiran_print(const Ledger& ledger, const PrintRequest& request)
+void bankitiran_print(const Ledger& ledger, const PrintRequest& request, OutputChannel& out)
 {
-    ReportLines report;
     const int account = request.report_target;
     if (account < 0 || account >= static_cast<int>(ledger.accounts.size()))
-        return report;
+        return;
     int64_t balance = opening_account_balance(ledger, account, ledger.shown_year);
 
-    auto& lines = report.lines;
-    lines.push_back(title_line("＜預金一覧＞", 43));
+    out.print_line(title_line("＜預金一覧＞", 43));
     // The name ends at the table's right edge, 42 bytes after the 32-byte period text.
-    lines.push_back(period_year_text(ledger) + right_align(ledger.accounts[static_cast<size_t>(account)].name, 42));
-    lines.insert(lines.end(), {std::string(bank_top), std::string(bank_head), std::string(bank_rule)});
+    out.print_line(period_year_text(ledger) + right_align(ledger.accounts[static_cast<size_t>(account)].name, 42));
+    for (std::string_view line : {bank_top, bank_head, bank_rule})
+        out.print_line(line);
     for (int slot = 0; slot < year_row; ++slot) {
         const int month = month_of_slot(ledger, slot);
         for_each_in_month(ledger, slot, [&](const EntryRecord& entry) {
@@ -155,40 +164,37 @@ ReportLines bankitiran_print(const Ledger& ledger, const PrintRequest& request)
                 return;
             const bool into_account = entry.kind == kind_deposit || entry.kind == kind_bank_income;
             balance += into_account ? int64_t{entry.amount} : -int64_t{entry.amount};
-            lines.push_back(bank_row(month, entry, balance));
+            out.print_line(bank_row(month, entry, balance));
         });
     }
-    report.closing_line = lines.size();
-    lines.push_back(std::string(bank_bottom));
-    return report;
+    out.set_no_page_break();
+    out.print_line(bank_bottom);
 }
 
-ReportLines detail_print(const Ledger& ledger, const PrintRequest& request)
+void detail_print(const Ledger& ledger, const PrintRequest& request, OutputChannel& out)
 {
-    ReportLines report;
     const std::optional<DetailCategory> category = detail_category(ledger, request.report_target);
     if (!category || !is_slot_or_year(request.report_month))
-        return report;
+        return;
     const int period = request.report_month;
 
-    auto& lines = report.lines;
-    lines.push_back(title_line("＜決算詳細＞", 31));
-    lines.push_back(period_text(ledger, period));
-    lines.push_back(category->totals->name);
-    lines.insert(lines.end(), {std::string(detail_top), std::string(detail_head), std::string(detail_rule)});
+    out.print_line(title_line("＜決算詳細＞", 31));
+    out.print_line(period_text(ledger, period));
+    out.print_line(category->totals->name);
+    for (std::string_view line : {detail_top, detail_head, detail_rule})
+        out.print_line(line);
     if (period == year_row) {
         for (int slot = 0; slot < year_row; ++slot)
-            add_detail_rows(ledger, request, *category, slot, lines);
+            add_detail_rows(ledger, request, *category, slot, out);
     } else {
-        add_detail_rows(ledger, request, *category, period, lines);
+        add_detail_rows(ledger, request, *category, period, out);
     }
-    report.closing_line = lines.size();
-    lines.push_back(std::string(detail_dots));
-    lines.push_back(std::string(detail_total) +
-                    amount_field(category->totals->amounts[static_cast<size_t>(period)], AmountMask::report_column) +
-                    "│");
-    lines.push_back(std::string(detail_bottom));
-    return report;
+    out.set_no_page_break();
+    out.print_line(detail_dots);
+    out.print_line(std::string(detail_total) +
+                   amount_field(category->totals->amounts[static_cast<size_t>(period)], AmountMask::report_column) +
+                   "│");
+    out.print_line(detail_bottom);
 }
 
 }  // namespace tavelo

@@ -74,7 +74,19 @@ private:
     std::optional<int> unencodable_line_;  // 1-based
 };
 
-// Sends the report's lines through print_line, setting no_page_break before the closing lines.
+// Keeps the lines, for tests and front ends that show them in their own way.
+class LineCollector final : public OutputChannel {
+public:
+    void print_line(std::string_view moji) override { report_.lines.emplace_back(moji); }
+    void set_no_page_break() override { report_.closing_line = report_.lines.size(); }
+    std::optional<std::string> finish() override { return std::nullopt; }
+    ReportLines take() { return std::move(report_); }
+
+private:
+    ReportLines report_;
+};
+
+// Sends collected lines through print_line, setting no_page_break before the closing lines.
 void write_report(const ReportLines& report, OutputChannel& channel);
 
 }  // namespace tavelo

@@ -7,30 +7,31 @@ PrintRequest print_request_of(const Ledger& ledger)
     return {ledger.report_kind, ledger.report_month, ledger.report_target};
 }
 
-ReportLines build_report(const Ledger& ledger, const PrintRequest& request)
+void print_report(const Ledger& ledger, const PrintRequest& request, OutputChannel& channel)
 {
     switch (request.report_kind) {
     case report_monthly_list:
-        return itiran_print(ledger, request);
+        return itiran_print(ledger, request, channel);
     case report_bank_ledger:
-        return bankitiran_print(ledger, request);
+        return bankitiran_print(ledger, request, channel);
     case report_month_summary:
-        return tuki_print(ledger);
+        return tuki_print(ledger, channel);
     case report_holdings:
-        return aridaka_print(ledger);
+        return aridaka_print(ledger, channel);
     case report_settlement:
     case report_settlement_alias:
-        return kessan_print(ledger, request);
+        return kessan_print(ledger, request, channel);
     case report_detail_entries:
     case report_detail_totals:
-        return detail_print(ledger, request);
+        return detail_print(ledger, request, channel);
     }
-    return {};
 }
 
-void print_report(const Ledger& ledger, const PrintRequest& request, OutputChannel& channel)
+ReportLines build_report(const Ledger& ledger, const PrintRequest& request)
 {
-    write_report(build_report(ledger, request), channel);
+    LineCollector collector;
+    print_report(ledger, request, collector);
+    return collector.take();
 }
 
 }  // namespace tavelo

@@ -1,5 +1,6 @@
-// The six report layouts. Each is a pure function of the ledger and the print request that yields
-// the report's lines; the print window and tavelo-report only send them to a channel.
+// The six report layouts. Each reads the ledger and the print request, changes nothing, and yields
+// its lines one by one through the channel's print_line, setting no_page_break once its data rows
+// are written. The print window and tavelo-report only choose the channel.
 #pragma once
 
 #include "ledger/ledger.h"
@@ -9,18 +10,18 @@
 namespace tavelo {
 
 // Monthly list of slot report_month (0..11), with a running balance.
-ReportLines itiran_print(const Ledger& ledger, const PrintRequest& request);
+void itiran_print(const Ledger& ledger, const PrintRequest& request, OutputChannel& out);
 // Ledger of the account at row report_target over the shown year.
-ReportLines bankitiran_print(const Ledger& ledger, const PrintRequest& request);
+void bankitiran_print(const Ledger& ledger, const PrintRequest& request, OutputChannel& out);
 // The twelve months of the shown year side by side.
-ReportLines tuki_print(const Ledger& ledger);
+void tuki_print(const Ledger& ledger, OutputChannel& out);
 // Running balances of every account, cash on hand and the total.
-ReportLines aridaka_print(const Ledger& ledger);
+void aridaka_print(const Ledger& ledger, OutputChannel& out);
 // Income and expense by category for slot report_month, or the year for 12.
-ReportLines kessan_print(const Ledger& ledger, const PrintRequest& request);
+void kessan_print(const Ledger& ledger, const PrintRequest& request, OutputChannel& out);
 // The entries (kind 6) or monthly totals (kind 7) of category report_target in slot
 // report_month, or in the whole year for 12.
-ReportLines detail_print(const Ledger& ledger, const PrintRequest& request);
+void detail_print(const Ledger& ledger, const PrintRequest& request, OutputChannel& out);
 
 // The report report_kind asks for. Empty when the kind is none of 0..7, or when the month or the
 // target names nothing in the ledger (no account, no category, no such slot).

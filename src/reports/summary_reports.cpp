@@ -52,10 +52,11 @@ std::string percent_text(int64_t amount, int64_t total)
     const int64_t numerator = std::llabs(amount) * 10000;
     const int64_t denominator = std::llabs(total);
     const int64_t hundredths = (numerator * 2 + denominator) / (denominator * 2);
-    std::string fraction = std::to_string(hundredths % 100);
-    if (fraction.size() < 2)
-        fraction = "0" + fraction;
-    return (negative && hundredths != 0 ? "-" : "") + std::to_string(hundredths / 100) + "." + fraction;
+    std::string text = negative && hundredths != 0 ? "-" : "";
+    text += std::to_string(hundredths / 100);
+    text += hundredths % 100 < 10 ? ".0" : ".";
+    text += std::to_string(hundredths % 100);
+    return text;
 }
 
 // Rows of one side with an amount above 0 in the period: rows 1.. in order, then the default row 0.
@@ -85,83 +86,75 @@ std::string holdings_line(std::string_view label, int64_t amount)
 
 }  // namespace
 
-ReportLines tuki_print(const Ledger& ledger)
+void tuki_print(const Ledger& ledger, OutputChannel& out)
 {
-    ReportLines report;
-    auto& lines = report.lines;
-    lines.push_back(title_line("＜月別一覧＞", 39));
-    lines.push_back(period_year_text(ledger));
-    lines.insert(lines.end(), {std::string(month_top), std::string(month_head), std::string(month_rule)});
+    out.print_line(title_line("＜月別一覧＞", 39));
+    out.print_line(period_year_text(ledger));
+    for (std::string_view line : {month_top, month_head, month_rule})
+        out.print_line(line);
     int64_t total_income = 0;
     int64_t total_expense = 0;
     for (int slot = 0; slot < year_row; ++slot) {
         const MonthTotals& month = ledger.months[static_cast<size_t>(slot)];
-        lines.push_back(
+        out.print_line(
             month_summary_row(month_two_wide(month_of_slot(ledger, slot)) + "月分合計", month.income, month.expense));
         total_income += month.income;
         total_expense += month.expense;
     }
-    report.closing_line = lines.size();
-    lines.push_back(std::string(month_dots));
-    lines.push_back(month_summary_row("合計", total_income, total_expense));
-    lines.push_back(std::string(month_bottom));
-    return report;
+    out.set_no_page_break();
+    out.print_line(month_dots);
+    out.print_line(month_summary_row("合計", total_income, total_expense));
+    out.print_line(month_bottom);
 }
 
-ReportLines kessan_print(const Ledger& ledger, const PrintRequest& request)
+void kessan_print(const Ledger& ledger, const PrintRequest& request, OutputChannel& out)
 {
-    ReportLines report;
     const int period = request.report_month;
     if (period < 0 || period > year_row)
-        return report;
+        return;
     const MonthTotals& totals = ledger.months[static_cast<size_t>(period)];
     const auto incomes = settlement_side(ledger.income_categories, period);
     const auto expenses = settlement_side(ledger.expense_categories, period);
 
-    auto& lines = report.lines;
-    lines.push_back(title_line("＜決算＞", 47));
-    lines.push_back(period_text(ledger, period));
-    lines.insert(lines.end(),
-                 {std::string(settlement_top), std::string(settlement_head), std::string(settlement_rule)});
+    out.print_line(title_line("＜決算＞", 47));
+    out.print_line(period_text(ledger, period));
+    for (std::string_view line : {settlement_top, settlement_head, settlement_rule})
+        out.print_line(line);
     for (size_t row = 0; row < incomes.size() || row < expenses.size(); ++row) {
         std::string line = row < incomes.size() ? "│" + settlement_half(*incomes[row], period, totals.income)
                                                 : std::string(empty_income_half);
         line += row < expenses.size() ? settlement_half(*expenses[row], period, totals.expense)
                                       : std::string(empty_expense_half);
-        lines.push_back(std::move(line));
+        out.print_line(line);
     }
-    report.closing_line = lines.size();
-    lines.push_back(std::string(settlement_dots));
-    lines.push_back(std::string(total_start) + amount_field(totals.income, AmountMask::grouped) +
-                    std::string(total_middle) + amount_field(totals.expense, AmountMask::grouped) +
-                    std::string(total_end));
-    lines.push_back(std::string(settlement_bottom));
-    return report;
+    out.set_no_page_break();
+    out.print_line(settlement_dots);
+    out.print_line(std::string(total_start) + amount_field(totals.income, AmountMask::grouped) +
+                   std::string(total_middle) + amount_field(totals.expense, AmountMask::grouped) +
+                   std::string(total_end));
+    out.print_line(settlement_bottom);
 }
 
-ReportLines aridaka_print(const Ledger& ledger)
+void aridaka_print(const Ledger& ledger, OutputChannel& out)
 {
-    ReportLines report;
-    auto& lines = report.lines;
-    lines.push_back(title_line("＜現在有高＞", 24));
-    lines.push_back("");
+    out.print_line(title_line("＜現在有高＞", 24));
+    out.print_line("");
     std::string_view bank_label = bank_label_alone;
     if (ledger.account_count > 0) {
-        lines.push_back("預貯金");
-        lines.push_back("");
+        out.print_line("預貯金");
+        out.print_line("");
         for (const AccountState& account : ledger.accounts)
-            lines.push_back("  " + left_align(account.name, 20) + "　" +
-                            amount_field(account.balance, AmountMask::grouped) + "円");
-        lines.push_back(std::string(holdings_underline));
+            out.print_line("  " + left_align(account.name, 20) + "　" +
+                           amount_field(account.balance, AmountMask::grouped) + "円");
+        out.print_line(holdings_underline);
         bank_label = bank_total_label;
     }
-    lines.push_back(holdings_line(bank_label, ledger.bank_balance));
-    lines.push_back("");
-    report.closing_line = lines.size();
-    lines.push_back(holdings_line(cash_label, int64_t{ledger.total_balance} - ledger.bank_balance));
-    lines.push_back(std::string(holdings_rule));
-    lines.push_back(holdings_line(total_label, ledger.total_balance));
-    return report;
+    out.print_line(holdings_line(bank_label, ledger.bank_balance));
+    out.print_line("");
+    out.set_no_page_break();
+    out.print_line(holdings_line(cash_label, int64_t{ledger.total_balance} - ledger.bank_balance));
+    out.print_line(holdings_rule);
+    out.print_line(holdings_line(total_label, ledger.total_balance));
 }
 
 }  // namespace tavelo
