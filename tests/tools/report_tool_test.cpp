@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <sstream>
+
+#include "ledger/cp932.h"
+#include "reports/report_fixture.h"
+#include "storage/definitions.h"
+#include "storage/files.h"
+#include "storage/year_file.h"
+#include "tools/report_tool.h"
+
+using namespace tavelo;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Storage must not ask anything while the test folder is written.
+class NoPrompts final : public StoragePrompts {
+public:
+    StartSettings ask_start_settings() override { return fail<StartSettings>(); }
+    std::string ask_main_bank() override { return fail<std::string>(); }
+    DamagedYearAnswer ask_damaged_year(const std::string&) override { return fail<DamagedYearAnswer>(); }
+    void report_fatal(const std::string& message) override { ADD_FAILURE() << message; }
+
+private:
+    template <typename T>
+    T fail()
+    {
+        ADD_FAILURE() << "unexpected question";
+        return T{};
+    }
+};
+
+std::string read_bytes(const std::string& path)
+{
+    FileContents file = read_whole_file(path);
+    EXPECT_TRUE(file.ok()) << path;
+    return file.bytes;
+}
+
+// Every file of a folder and its bytes.
+std::map<std::string, std::string> snapshot(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& item : fs::directory_iterator(folder))
+        files[item.path().filename().string()] = read_bytes(item.path().string());
+    return files;
+}
+
+// A data folder holding the report fixture's household: fiscal years 2024 (sums only) and 2025,
+// saved as the program saves them; today is in fiscal year 2026.
+class ReportTool : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder_ = fs::temp_directory_path() / ("tavelo_report_tool_" + std::to_string(::getpid()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        Ledger ledger = report_fixture::household();
+        ledger.data_changed = 1;
+        NoPrompts prompts;
+        StorageContext context{folder_.string(), clock_, prompts};
+        ASSERT_TRUE(save_year(context, ledger).ok());
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    int run(std::vector<std::string> args)
+    {
+        out_.str("");
+        err_.str("");
+        args.insert(args.begin(), {"--data-dir", folder_.string()});
+        return run_report_tool(args, clock_, out_, err_);
+    }
+
+    std::string path(const std::string& name) const { return (folder_ / name).string(); }
+
+    fs::path folder_;
+    FixedClock clock_{Date{2026, 5, 10}};
+    std::ostringstream out_;
+    std::ostringstream err_;
+};
+
+std::string golden(const std::string& name) { return read_bytes(std::string(TAVELO_TEST_DATA) + "/reports/" + name); }
+
+}  // namespace
+
+TEST_F(ReportTool, EachReportWritesThePrintWindowsFileBytes)
+{
+    struct Case {
+        std::vector<std::string> args;
+        const char* golden;
+    };
+    const Case cases[] = {
+        {{"monthly", "2025", "4"}, "monthly_april_negative_balance.txt"},
+        {{"monthly", "2025", "6"}, "monthly_june_no_entries.txt"},
+        {{"bank", "2025", "1"}, "bank_twenty_byte_name.txt"},
+        {{"months", "2025"}, "months_negative_march.txt"},
+        {{"holdings"}, "holdings_two_accounts_negative_cash.txt"},
+        {{"settlement", "2025", "4"}, "settlement_april_unequal_sides.txt"},
+        {{"settlement", "2025"}, "settlement_year_defaults_last.txt"},
+        {{"detail", "2025", "4", "income", "1"}, "detail_salary_april_entries.txt"},
+        {{"detail", "2025", "expense", "1", "--totals"}, "detail_food_year_totals.txt"},
+    };
+    const std::string output = (fs::temp_directory_path() / ("tavelo_report_out_" + std::to_string(::getpid()))).string();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.golden);
+        std::vector<std::string> args = {"--output", output};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        ASSERT_EQ(run(args), exit_ok) << err_.str();
+        EXPECT_EQ(read_bytes(output), golden(c.golden));
+        EXPECT_EQ(out_.str(), "");
+    }
+    fs::remove(output);
+}
+
+TEST_F(ReportTool, StandardOutputGetsUtf8WithLf)
+{
+    ASSERT_EQ(run({"holdings"}), exit_ok) << err_.str();
+    std::string expected = *from_cp932(golden("holdings_two_accounts_negative_cash.txt"));
+    std::erase(expected, '\r');
+    EXPECT_EQ(out_.str(), expected);
+}
+
+TEST_F(ReportTool, TheCurrentYearWithoutAFileIsAnEmptyYear)
+{
+    ASSERT_EQ(run({"months", "2026"}), exit_ok) << err_.str();
+    EXPECT_NE(out_.str().find("2026年度(2026年 4月～2027年 3月)"), std::string::npos);
+    EXPECT_NE(out_.str().find("│合計                      │         0│         0│         0│"), std::string::npos);
+}
+
+TEST_F(ReportTool, BadArgumentsExitWithTwo)
+{
+    const std::vector<std::string> cases[] = {
+        {},
+        {"weekly", "2025"},
+        {"monthly", "2025"},
+        {"monthly", "2025", "13"},
+        {"monthly", "2025", "0"},
+        {"monthly", "twenty", "4"},
+        {"holdings", "2025"},
+        {"months", "2023"},  // before the oldest year with data
+        {"months", "2027"},  // after today's fiscal year
+        {"bank", "2025", "2"},
+        {"bank", "2025", "-1"},
+        {"settlement", "2025", "4", "5"},
+        {"detail", "2025", "income", "3"},
+        {"detail", "2025", "expense", "5"},
+        {"detail", "2025", "savings", "1"},
+        {"detail", "2025", "4", "expense", "1", "--totals"},
+        {"holdings", "--totals"},
+        {"--colour", "holdings"},
+        {"--output"},
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(testing::PrintToString(args));
+        EXPECT_EQ(run(args), exit_bad_usage);
+        const std::string message = err_.str();
+        EXPECT_TRUE(message.starts_with("tavelo-report: ")) << message;
+        EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+        EXPECT_EQ(out_.str(), "");
+    }
+}
+
+TEST_F(ReportTool, MissingOrDamagedFilesExitWithOneAndChangeNothing)
+{
+    struct Case {
+        const char* what;
+        const char* file;       // replaced (empty bytes: removed)
+        std::string bytes;
+        std::vector<std::string> args;
+    };
+    const Case cases[] = {
+        {"no definition file", "zenmo.def", "", {"holdings"}},
+        {"damaged definition file", "zenmo.def", "ZMO\x01", {"holdings"}},
+        {"damaged year file", "2025.zmo", "04/01,x,y\r\n", {"months", "2025"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        if (c.bytes.empty())
+            ASSERT_EQ(remove_file(path(c.file)), std::nullopt);
+        else
+            ASSERT_EQ(write_file_atomically(path(c.file), c.bytes), std::nullopt);
+        const auto before = snapshot(folder_);
+        EXPECT_EQ(run(c.args), exit_failure);
+        EXPECT_NE(err_.str().find(path(c.file)), std::string::npos) << err_.str();
+        EXPECT_EQ(snapshot(folder_), before);
+    }
+}
+
+TEST_F(ReportTool, NeverWritesIntoTheDataFolder)
+{
+    const auto before = snapshot(folder_);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"monthly", "2025", "4"}, {"bank", "2025", "0"}, {"holdings"}, {"months", "2026"}})
+        EXPECT_EQ(run(args), exit_ok) << err_.str();
+    EXPECT_EQ(snapshot(folder_), before);
+}
+
+TEST_F(ReportTool, AnOutputThatCannotBeWrittenExitsWithOne)
+{
+    EXPECT_EQ(run({"--output", path("no/such/folder/report.txt"), "holdings"}), exit_failure);
+    EXPECT_NE(err_.str().find(path("no/such/folder")), std::string::npos) << err_.str();
+}
+
+TEST_F(ReportTool, HelpDescribesEveryReport)
+{
+    EXPECT_EQ(run({"--help"}), exit_ok);
+    for (const char* word : {"monthly", "bank", "months", "holdings", "settlement", "detail", "--totals",
+                             "--data-dir", "--output", "Exit status"})
+        EXPECT_NE(out_.str().find(word), std::string::npos) << word;
+}
