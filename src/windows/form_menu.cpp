@@ -182,11 +182,14 @@ form_menu::SaveFailureAnswer ask_after_failed_save_box(QWidget* parent, const Fi
 {
     const QString text = QStringLiteral("データを保存できませんでした。\n\n%1\n%2\n\n"
                                         "「再試行」でもう一度保存します。\n"
-                                        "「保存せずに終了」を選ぶと、今回の変更は失われます。")
+                                        "「保存せずに終了」を選ぶと、\n今回の変更は失われます。")
                              .arg(QString::fromStdString(error.path), QString::fromStdString(error.reason));
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Tavelo"), text, QMessageBox::NoButton, parent);
     QPushButton* retry = box.addButton(QStringLiteral("再試行"), QMessageBox::AcceptRole);
     QPushButton* quit = box.addButton(QStringLiteral("保存せずに終了"), QMessageBox::DestructiveRole);
+    style::set_button_size(retry);
+    quit->setFixedHeight(style::button_height);
+    quit->setMinimumWidth(style::button_width);
     box.setDefaultButton(retry);
     box.setEscapeButton(retry);
     box.exec();

@@ -22,6 +22,9 @@ form_msgbox::form_msgbox(Ledger& ledger, QWidget* owner)
     cmd_retry = style::make_button(QStringLiteral("再試行"), this);
     cmd_patch = style::make_button(QStringLiteral("修復"), this);
     cmd_cancel = style::make_button(QStringLiteral("キャンセル"), this);
+    cmd_retry->setObjectName(QStringLiteral("cmd_retry"));
+    cmd_patch->setObjectName(QStringLiteral("cmd_patch"));
+    cmd_cancel->setObjectName(QStringLiteral("cmd_cancel"));
     cmd_retry->setAutoDefault(false);
     cmd_patch->setAutoDefault(false);
     cmd_cancel->setAutoDefault(false);

@@ -17,6 +17,7 @@ form_start::form_start(QWidget* owner) : FixedDialog(owner)
 {
     Label1 = new QLabel(QStringLiteral("年間開始月"), this);
     cmb_tuki = new QComboBox(this);
+    cmb_tuki->setMinimumWidth(96);
     for (int month = 1; month <= 12; ++month)
         cmb_tuki->addItem(QStringLiteral("%1月").arg(month, 2));
     Label1->setBuddy(cmb_tuki);
@@ -32,7 +33,7 @@ form_start::form_start(QWidget* owner) : FixedDialog(owner)
     cmd_ok->setDefault(true);
 
     auto* options = new QHBoxLayout;
-    options->setSpacing(2 * style::spacing);
+    options->setSpacing(3 * style::spacing);
     options->addWidget(opt_mae);
     options->addWidget(opt_usiro);
     options->addStretch();
@@ -55,7 +56,6 @@ form_start::form_start(QWidget* owner) : FixedDialog(owner)
     layout->addSpacing(style::spacing);
     layout->addLayout(buttons);
     style::fix_dialog_size(this);
-    setMinimumWidth(300);
 
     connect(cmb_tuki, &QComboBox::currentIndexChanged, this, &form_start::cmb_tuki_Click);
     connect(opt_mae, &QRadioButton::toggled, this, &form_start::opt_mae_Click);

@@ -118,16 +118,18 @@ void paint_banner(QPainter& painter, const QRectF& area)
     paint_mark(painter, mark);
 
     const qreal text_left = mark.right() + h * 0.2;
-    QFont title = style::ui_font();
+    QFont title;
+    title.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP")});
     title.setPixelSize(qRound(h * 0.4));
     title.setBold(true);
-    title.setLetterSpacing(QFont::PercentageSpacing, 104);
+    title.setLetterSpacing(QFont::PercentageSpacing, 102);
     painter.setFont(title);
     painter.setPen(Qt::white);
     painter.drawText(QRectF(text_left, area.top() + h * 0.1, area.right() - text_left, h * 0.5),
                      Qt::AlignLeft | Qt::AlignBottom, QStringLiteral("Tavelo"));
 
-    QFont subtitle = style::ui_font();
+    QFont subtitle;
+    subtitle.setFamilies({QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans CJK JP")});
     subtitle.setPixelSize(qRound(h * 0.15));
     painter.setFont(subtitle);
     painter.setPen(QColor(0xe6, 0xf4, 0xf1));

@@ -4,6 +4,8 @@
 #include <QFileDialog>
 #include <QPushButton>
 
+#include "windows/ui/style.h"
+
 namespace tavelo {
 
 QMessageBox::Icon message_box_icon(Dialogs::Icon icon)
@@ -23,6 +25,7 @@ void QtDialogs::message(QWidget* parent, const QString& text, Icon icon, const Q
 {
     QMessageBox box(message_box_icon(icon), title, text, QMessageBox::NoButton, parent);
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    style::set_button_size(ok);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
     box.exec();
@@ -33,6 +36,8 @@ bool QtDialogs::ask_yes_no(QWidget* parent, const QString& text, const QString& 
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
     QPushButton* yes = box.addButton(QStringLiteral("はい"), QMessageBox::YesRole);
     QPushButton* no = box.addButton(QStringLiteral("いいえ"), QMessageBox::NoRole);
+    style::set_button_size(yes);
+    style::set_button_size(no);
     box.setDefaultButton(yes);
     box.setEscapeButton(no);
     box.exec();
