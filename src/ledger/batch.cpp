@@ -163,14 +163,4 @@ PostResult post_batch_over_entry(Ledger& ledger, const BatchBooking& booking, in
     });
 }
 
-PostResult move_into_batch(Ledger& ledger, int old_month, int old_position, const BatchBooking& booking,
-                           const std::vector<BatchLine>& lines)
-{
-    return post_as_one(ledger, [&](Ledger& trial) {
-        if (PostStatus status = delete_entry(trial, old_month, old_position); status != PostStatus::ok)
-            return PostResult{status, 0};
-        return insert_lines(trial, booking, lines);
-    });
-}
-
 }  // namespace tavelo

@@ -83,9 +83,4 @@ PostResult post_batch(Ledger& ledger, const BatchBooking& booking, const std::ve
 // others right after it, in batch order. All or nothing.
 PostResult post_batch_over_entry(Ledger& ledger, const BatchBooking& booking, int position,
                                  const std::vector<BatchLine>& lines);
-// Deletes the entry at old_month / old_position, then inserts the lines as post_batch: a correction
-// that moves the entry to another date in the same fiscal year. All or nothing.
-PostResult move_into_batch(Ledger& ledger, int old_month, int old_position, const BatchBooking& booking,
-                           const std::vector<BatchLine>& lines);
-
 }  // namespace tavelo

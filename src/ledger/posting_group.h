@@ -1,5 +1,5 @@
-// Postings that must happen together or not at all: a correction that moves an entry to another
-// date, and a batch of lines. The steps run on a copy of the ledger that replaces it only when every
+// Postings that must happen together or not at all: a batch of lines, a correction that deletes an
+// entry and posts it at another date. The steps run on a copy of the ledger that replaces it only when every
 // step succeeded, so a refusal halfway leaves nothing half-posted.
 #pragma once
 
@@ -19,9 +19,5 @@ PostResult post_as_one(Ledger& ledger, Steps steps)
         ledger = std::move(trial);
     return result;
 }
-
-// Deletes the entry at old_month / old_position and inserts record into new_month by its day. The
-// result's position is the entry's new 1-based position.
-PostResult move_entry(Ledger& ledger, int old_month, int old_position, int new_month, const EntryRecord& record);
 
 }  // namespace tavelo

@@ -165,24 +165,3 @@ TEST(BatchPosting, ACorrectionIntoThreeLinesKeepsThemTogetherAtTheEntrysPlace)
     EXPECT_EQ(ledger.months[slot].income, 30);
     expect_consistent(ledger);
 }
-
-TEST(BatchPosting, MovingAnEntryIsUndoneWhenTheNewLinesAreRefused)
-{
-    Ledger ledger = small_ledger();
-    ASSERT_TRUE(insert_entry(ledger, 6, entry(3, kind_cash_income, 100, 0, 0, "old"), true).ok());
-    PostResult refused = move_into_batch(ledger, 6, 0, {7, 1, kind_cash_income, 0}, {line("new", 0, -200)});
-    EXPECT_FALSE(refused.ok());
-    EXPECT_EQ(month_descriptions(ledger, 2), (std::vector<std::string>{"old"}));
-
-    PostResult moved = move_into_batch(ledger, 6, 0, {7, 1, kind_cash_income, 0}, {line("new", 0, 200)});
-    ASSERT_TRUE(moved.ok());
-    EXPECT_TRUE(month_descriptions(ledger, 2).empty());
-    EXPECT_EQ(month_descriptions(ledger, 3), (std::vector<std::string>{"new"}));
-    expect_consistent(ledger);
-
-    PostResult single = move_entry(ledger, 7, 0, 8, entry(9, kind_cash_expense, 5, 1, 0, "single"));
-    ASSERT_TRUE(single.ok());
-    EXPECT_EQ(single.position, 1);
-    EXPECT_EQ(month_descriptions(ledger, 4), (std::vector<std::string>{"single"}));
-    expect_consistent(ledger);
-}

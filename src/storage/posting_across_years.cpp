@@ -1,0 +1,83 @@
+#include "storage/posting_across_years.h"
+
+#include "ledger/calendar.h"
+#include "ledger/posting_group.h"
+
+namespace tavelo {
+
+YearPosting post_into_year(StorageContext& context, Ledger& ledger, int fiscal_year, const PostingSteps& post)
+{
+    YearPosting result;
+    EntrySwitchResult switched = switch_year_for_entry(context, ledger, fiscal_year);
+    result.outcome = switched.outcome;
+    result.error = switched.error;
+    if (switched.outcome != EntrySwitchOutcome::ready)
+        return result;
+    result.post = post(ledger);
+    if (result.post.ok())
+        ledger.data_changed = 1;
+    return result;
+}
+
+YearPosting move_into_year(StorageContext& context, Ledger& ledger, int old_month, int old_position, int fiscal_year,
+                           const PostingSteps& post)
+{
+    YearPosting result;
+    const int16_t old_year = ledger.shown_year;
+    const EntryRecord removed =
+        entry_at_link(ledger, link_at_position(ledger, slot_of_month(ledger, old_month), old_position));
+    if (PostStatus status = delete_entry(ledger, old_month, old_position); status != PostStatus::ok) {
+        result.post = {status, 0};
+        return result;
+    }
+    ledger.data_changed = 1;
+    result = post_into_year(context, ledger, fiscal_year, post);
+    if (result.outcome == EntrySwitchOutcome::must_end)
+        return result;
+    if (result.outcome == EntrySwitchOutcome::ready) {
+        result.entry_removed = !result.post.ok();
+        return result;
+    }
+    // The old year is loaded again (or still): put the entry back at its place.
+    const int slot = slot_of_month(ledger, old_month);
+    const bool back_in_place = ledger.shown_year == old_year && old_position <= ledger.months[slot].count &&
+                               insert_entry_at(ledger, old_month, old_position, removed).ok();
+    if (back_in_place)
+        ledger.data_changed = 1;
+    result.entry_removed = !back_in_place;
+    return result;
+}
+
+YearPosting post_correction(StorageContext& context, Ledger& ledger, const Correction& correction,
+                            const PostingSteps& replace, const PostingSteps& insert)
+{
+    const bool same_date = !correction.retry && correction.fiscal_year == ledger.shown_year &&
+                           correction.month == ledger.selected_month && correction.day == correction.old_day;
+    YearPosting result;
+    if (same_date) {
+        result.post = replace(ledger);
+    } else if (correction.retry) {
+        result = post_into_year(context, ledger, correction.fiscal_year, insert);
+    } else if (correction.fiscal_year == ledger.shown_year) {
+        const int old_month = ledger.selected_month;
+        const int old_position = ledger.selected_index;
+        result.post = post_as_one(ledger, [&](Ledger& trial) {
+            if (PostStatus status = delete_entry(trial, old_month, old_position); status != PostStatus::ok)
+                return PostResult{status, 0};
+            return insert(trial);
+        });
+    } else {
+        result = move_into_year(context, ledger, ledger.selected_month, ledger.selected_index, correction.fiscal_year,
+                                insert);
+    }
+    if (!result.posted())
+        return result;
+    ledger.data_changed = 1;
+    if (!same_date) {
+        ledger.selected_index = static_cast<int16_t>(result.post.position - 1);
+        ledger.selected_month = static_cast<int16_t>(correction.month);
+    }
+    return result;
+}
+
+}  // namespace tavelo

@@ -1,0 +1,56 @@
+// Posting from the entry windows into the fiscal year of the entry's date, which may not be the loaded
+// one: switch the loaded year first (save, load, fall back), then post. A correction that moves an
+// entry into another fiscal year deletes it from its old year first; when the new year cannot be
+// loaded the entry is put back where it was, so a failed move loses nothing.
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include "ledger/ledger.h"
+#include "ledger/posting.h"
+#include "storage/storage_context.h"
+#include "storage/year_switch.h"
+
+namespace tavelo {
+
+// The posting to run once the year is loaded; it must change nothing when it fails.
+using PostingSteps = std::function<PostResult(Ledger&)>;
+
+struct YearPosting {
+    EntrySwitchOutcome outcome = EntrySwitchOutcome::ready;
+    PostResult post;                 // the posting's result when outcome is ready
+    std::optional<FileError> error;  // a save or repair that failed
+    // A moved entry was removed from its old year and is neither back there nor posted: the
+    // correction's next confirmation only inserts (the correction window's m_is_retry −1).
+    bool entry_removed = false;
+    bool posted() const { return outcome == EntrySwitchOutcome::ready && post.ok(); }
+};
+
+// Switches to fiscal_year when it is not the loaded one, then posts. data_changed is set after a posting.
+YearPosting post_into_year(StorageContext& context, Ledger& ledger, int fiscal_year, const PostingSteps& post);
+
+// Deletes the entry at old_month / old_position of the loaded year, switches to fiscal_year (another
+// fiscal year) and posts. When the switch fails the entry goes back to its old place if its year is
+// loaded again; otherwise, and when the posting is refused in the new year, entry_removed is set.
+YearPosting move_into_year(StorageContext& context, Ledger& ledger, int old_month, int old_position, int fiscal_year,
+                           const PostingSteps& post);
+
+// A correction of the entry at ledger.selected_month / selected_index: its new date and how it was
+// begun.
+struct Correction {
+    int fiscal_year = 0;
+    int month = 1;
+    int16_t day = 1;
+    int16_t old_day = 1;  // the entry's day when the correction began
+    bool retry = false;   // an earlier attempt removed the entry already: only insert
+};
+
+// Posts the correction. With its date unchanged, `replace` changes the entry in place. Otherwise the
+// entry is deleted and `insert` posts the new entries: as one step within the loaded year, through
+// move_into_year across years, and alone on a retry. Afterwards selected_index and selected_month
+// name the (first) new entry, and data_changed is set.
+YearPosting post_correction(StorageContext& context, Ledger& ledger, const Correction& correction,
+                            const PostingSteps& replace, const PostingSteps& insert);
+
+}  // namespace tavelo

@@ -1,0 +1,394 @@
+#include "windows/form_multi.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "ledger/calendar.h"
+#include "ledger/entry_date.h"
+#include "ledger/registry.h"
+#include "ledger/text.h"
+#include "storage/csv_import.h"
+#include "storage/flow_tables.h"
+#include "storage/posting_across_years.h"
+#include "windows/form_input.h"
+#include "windows/form_multi_add.h"
+#include "windows/ui/date_picker.h"
+#include "windows/ui/name_combo.h"
+#include "windows/ui/posting_messages.h"
+#include "windows/ui/style.h"
+
+namespace tavelo {
+
+namespace {
+
+enum Column { column_description, column_side, column_category, column_amount };
+
+QString yen(int64_t amount) { return QString::fromStdString(format_amount(amount, AmountMask::grouped)) + u'円'; }
+
+QString side_text(int16_t side) { return side == side_income ? QStringLiteral("入金") : QStringLiteral("出金"); }
+
+std::vector<std::string> account_names(const Ledger& ledger)
+{
+    std::vector<std::string> names;
+    for (int row = 0; row < ledger.account_count; ++row)
+        names.push_back(ledger.accounts[row].name);
+    return names;
+}
+
+}  // namespace
+
+form_multi::form_multi(AppContext& context, CorrectionLink* correction, int16_t h_hi, QWidget* parent)
+    : QDialog(parent),
+      m_context(context),
+      m_correction(context.ledger.selected_index >= 0 ? correction : nullptr),
+      m_h_hi(h_hi)
+{
+    build_controls();
+    run_dialog = [](form_multi_add& dialog) { dialog.exec(); };
+    const Date today = m_context.clock.today();
+    cmb_date->set_latest(today);
+    cmb_date->set_value(today);
+    cmb_bank->set_names(account_names(m_context.ledger));
+    cmb_bank->setEnabled(false);
+
+    connect(cmb_date, &QDateEdit::dateChanged, this, &form_multi::check);
+    connect(cmb_bank, &NameComboBox::name_changed, this, &form_multi::check);
+    connect(chk_bank, &QCheckBox::clicked, this, &form_multi::chk_bank_Click);
+    connect(lv_multi, &QTreeWidget::itemSelectionChanged, this, &form_multi::selection_changed);
+    connect(lv_multi, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+        if (lv_multi->indexOfTopLevelItem(item) < static_cast<int>(m_batch.lines.size()))
+            edit();
+    });
+    connect(lv_multi, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        update_menu();
+        menu_popup->popup(lv_multi->viewport()->mapToGlobal(at));
+    });
+    connect(menu_add, &QAction::triggered, this, &form_multi::menu_add_Click);
+    connect(menu_edit, &QAction::triggered, this, &form_multi::edit);
+    connect(menu_del, &QAction::triggered, this, &form_multi::menu_del_Click);
+    connect(menu_up, &QAction::triggered, this, &form_multi::menu_up_Click);
+    connect(menu_down, &QAction::triggered, this, &form_multi::menu_down_Click);
+    connect(menu_csv, &QAction::triggered, this, &form_multi::menu_csv_Click);
+    connect(cmd_input, &QPushButton::clicked, this, &form_multi::cmd_input_Click);
+    connect(cmd_clear, &QPushButton::clicked, this, &form_multi::cmd_clear_Click);
+    connect(cmd_cansel, &QPushButton::clicked, this, &form_multi::reject);
+    hyoji();
+}
+
+form_multi::~form_multi() = default;
+
+void form_multi::build_controls()
+{
+    setWindowTitle(QStringLiteral("Tavelo"));
+    cmb_date = new DatePicker(this);
+    chk_bank = new QCheckBox(QStringLiteral("金融機関"), this);
+    cmb_bank = new NameComboBox(m_context.dialogs, this);
+    lv_multi = new QTreeWidget(this);
+    lv_multi->setColumnCount(4);
+    lv_multi->setHeaderLabels({QStringLiteral("概要"), QStringLiteral("種別"), QStringLiteral("分類"), QStringLiteral("金額")});
+    lv_multi->headerItem()->setTextAlignment(column_side, Qt::AlignCenter);
+    lv_multi->headerItem()->setTextAlignment(column_category, Qt::AlignCenter);
+    lv_multi->headerItem()->setTextAlignment(column_amount, Qt::AlignRight | Qt::AlignVCenter);
+    lv_multi->setRootIsDecorated(false);
+    lv_multi->setSelectionMode(QAbstractItemView::SingleSelection);
+    lv_multi->setContextMenuPolicy(Qt::CustomContextMenu);
+    lv_multi->setColumnWidth(column_description, 230);
+    lv_multi->setColumnWidth(column_side, 70);
+    lv_multi->setColumnWidth(column_category, 150);
+    lv_multi->setMinimumSize(580, 260);
+    lbl_in = new QLabel(this);
+    lbl_out = new QLabel(this);
+    lbl_sa_str = new QLabel(this);
+    lbl_sa = new QLabel(this);
+    for (QLabel* label : {lbl_in, lbl_out, lbl_sa}) {
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->setMinimumWidth(120);
+    }
+    cmd_input = style::make_button(QStringLiteral("登録"), this);
+    cmd_clear = style::make_button(QStringLiteral("クリア"), this);
+    cmd_cansel = style::make_button(QStringLiteral("キャンセル"), this);
+    cmd_input->setDefault(true);
+    cmd_clear->setAutoDefault(false);
+    cmd_cansel->setAutoDefault(false);
+
+    menu_popup = new QMenu(this);
+    menu_add = menu_popup->addAction(QStringLiteral("追加"));
+    menu_edit = menu_popup->addAction(QStringLiteral("編集"));
+    menu_del = menu_popup->addAction(QStringLiteral("削除"));
+    menu_up = menu_popup->addAction(QStringLiteral("上へ"));
+    menu_down = menu_popup->addAction(QStringLiteral("下へ"));
+    menu_csv = menu_popup->addAction(QStringLiteral("CSV読込"));
+
+    auto* header = new QHBoxLayout;
+    header->addWidget(new QLabel(QStringLiteral("日付"), this));
+    header->addWidget(cmb_date);
+    header->addSpacing(2 * style::spacing);
+    header->addWidget(chk_bank);
+    header->addWidget(cmb_bank, 1);
+
+    auto* totals = new QGridLayout;
+    totals->addWidget(new QLabel(QStringLiteral("収入計"), this), 0, 0);
+    totals->addWidget(lbl_in, 0, 1);
+    totals->addWidget(new QLabel(QStringLiteral("支出計"), this), 1, 0);
+    totals->addWidget(lbl_out, 1, 1);
+    totals->addWidget(lbl_sa_str, 2, 0);
+    totals->addWidget(lbl_sa, 2, 1);
+
+    auto* buttons = new QVBoxLayout;
+    buttons->addStretch();
+    for (QPushButton* button : {cmd_input, cmd_clear, cmd_cansel})
+        buttons->addWidget(button);
+
+    auto* footer = new QHBoxLayout;
+    footer->addLayout(totals);
+    footer->addStretch();
+    footer->addLayout(buttons);
+
+    auto* top = new QVBoxLayout(this);
+    style::set_window_layout(top);
+    top->addLayout(header);
+    top->addWidget(lv_multi);
+    top->addLayout(footer);
+    style::fix_dialog_size(this);
+}
+
+void form_multi::check_bank_row(int row)
+{
+    chk_bank->setChecked(true);
+    cmb_bank->setEnabled(true);
+    cmb_bank->select_row(row);
+}
+
+void form_multi::check_bank_text(const QString& name)
+{
+    chk_bank->setChecked(true);
+    cmb_bank->setEnabled(true);
+    cmb_bank->set_typed_text(name);
+}
+
+void form_multi::add_multi_zenmo(std::string tekiyo, int16_t io, int16_t bunrui, int32_t kin)
+{
+    add_line(m_batch, {std::move(tekiyo), io, bunrui, kin});
+}
+
+void form_multi::edit_multi_zenmo(std::string tekiyo, int16_t io, int16_t bunrui, int32_t kin)
+{
+    replace_selected_line(m_batch, {std::move(tekiyo), io, bunrui, kin});
+}
+
+int16_t form_multi::add_tmp_bunrui(int16_t io, std::string name)
+{
+    return add_new_category_name(m_batch, m_context.ledger, io, std::move(name));
+}
+
+std::vector<std::string> form_multi::category_choices(int16_t io) const
+{
+    return tavelo::category_choices(m_context.ledger, m_batch, io);
+}
+
+void form_multi::hyoji()
+{
+    m_filling = true;
+    lv_multi->clear();
+    QList<QTreeWidgetItem*> rows;
+    for (const BatchLine& line : m_batch.lines) {
+        auto* item = new QTreeWidgetItem;
+        item->setText(column_description, QString::fromStdString(line.description));
+        item->setText(column_side, side_text(line.side));
+        item->setText(column_category,
+                      QString::fromStdString(category_name(m_context.ledger, m_batch, line.side, line.category)));
+        item->setText(column_amount, QString::fromStdString(format_amount(line.amount, AmountMask::grouped_blank_zero)));
+        rows.append(item);
+    }
+    // The blank row: selecting it appends at the end.
+    auto* blank = new QTreeWidgetItem;
+    blank->setText(column_amount, QStringLiteral(" "));
+    rows.append(blank);
+    for (QTreeWidgetItem* item : rows) {
+        item->setTextAlignment(column_side, Qt::AlignCenter);
+        item->setTextAlignment(column_category, Qt::AlignCenter);
+        item->setTextAlignment(column_amount, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    lv_multi->addTopLevelItems(rows);
+    if (m_batch.selected_line > 0 && m_batch.selected_line <= rows.size()) {
+        QTreeWidgetItem* selected = rows[m_batch.selected_line - 1];
+        lv_multi->setCurrentItem(selected);
+        lv_multi->scrollToItem(selected);
+    }
+    m_filling = false;
+
+    const BatchTotals totals = batch_totals(m_batch);
+    lbl_in->setText(yen(totals.income));
+    lbl_out->setText(yen(totals.expense));
+    const bool surplus = totals.income >= totals.expense;
+    lbl_sa_str->setText(surplus ? QStringLiteral("差引収入") : QStringLiteral("差引支出"));
+    lbl_sa->setText(yen(surplus ? totals.income - totals.expense : totals.expense - totals.income));
+    check();
+}
+
+void form_multi::check()
+{
+    const bool bank_missing =
+        cmb_bank->isEnabled() && cmb_bank->selected_row() < 0 && cmb_bank->currentText().isEmpty();
+    cmd_input->setEnabled(entry_date_allowed(m_context.ledger, cmb_date->value(), m_context.clock.today()) &&
+                          !bank_missing && !m_batch.lines.empty());
+}
+
+void form_multi::selection_changed()
+{
+    if (m_filling)
+        return;
+    const QList<QTreeWidgetItem*> selected = lv_multi->selectedItems();
+    m_batch.selected_line =
+        selected.isEmpty() ? int16_t{0} : static_cast<int16_t>(lv_multi->indexOfTopLevelItem(selected.first()) + 1);
+}
+
+void form_multi::update_menu()
+{
+    const LineCommands commands = line_commands(m_batch);
+    menu_up->setEnabled(commands.up);
+    menu_down->setEnabled(commands.down);
+    menu_edit->setEnabled(commands.edit_or_delete);
+    menu_del->setEnabled(commands.edit_or_delete);
+    menu_add->setEnabled(true);
+    menu_csv->setEnabled(true);
+}
+
+void form_multi::chk_bank_Click()
+{
+    if (chk_bank->isChecked()) {
+        cmb_bank->setEnabled(true);
+        // With no account registered the box stays empty, ready for a new name.
+        cmb_bank->select_row(m_context.ledger.account_count > 0 ? 0 : -1);
+    } else {
+        cmb_bank->select_row(-1);
+        cmb_bank->setEnabled(false);
+    }
+    check();
+}
+
+void form_multi::run_line_dialog(bool edit_line)
+{
+    form_multi_add dialog(*this, m_context.dialogs);
+    if (edit_line)
+        dialog.edit(m_batch.lines[m_batch.selected_line - 1]);
+    run_dialog(dialog);
+    hyoji();
+}
+
+void form_multi::menu_add_Click() { run_line_dialog(false); }
+
+void form_multi::edit()
+{
+    if (line_commands(m_batch).edit_or_delete)
+        run_line_dialog(true);
+}
+
+void form_multi::menu_del_Click()
+{
+    remove_selected_line(m_batch);
+    hyoji();
+}
+
+void form_multi::menu_up_Click()
+{
+    move_selected_line_up(m_batch);
+    hyoji();
+}
+
+void form_multi::menu_down_Click()
+{
+    move_selected_line_down(m_batch);
+    hyoji();
+}
+
+void form_multi::menu_csv_Click()
+{
+    const QString path = m_context.dialogs.open_file(this, QStringLiteral("CSV読込"), QString());
+    if (path.isEmpty())
+        return;
+    const CsvFileRead read = read_csv_file(path.toStdString());
+    if (!read.ok()) {
+        m_context.dialogs.message(this, QStringLiteral("CSVファイルは異常です。"));
+        return;
+    }
+    // Imported lines take the default category of their side.
+    for (const CsvRecord& record : read.records)
+        add_multi_zenmo(record.description, record.side, 0, record.amount);
+    hyoji();
+}
+
+void form_multi::cmd_clear_Click()
+{
+    const Date today = m_context.clock.today();
+    cmb_date->set_latest(today);
+    cmb_date->set_value(today);
+    chk_bank->setChecked(false);
+    chk_bank_Click();
+    m_batch.lines.clear();
+    m_batch.selected_line = 0;
+    hyoji();
+}
+
+// A typed bank name is registered and then selected, so a second attempt does not register it again.
+int16_t form_multi::account_for_posting()
+{
+    if (!chk_bank->isChecked())
+        return 0;
+    if (cmb_bank->selected_row() >= 0)
+        return static_cast<int16_t>(cmb_bank->selected_row());
+    Ledger& ledger = m_context.ledger;
+    const int16_t row = ledger.account_count;
+    const std::string name = cmb_bank->name_text();
+    add_account(ledger, name);
+    ledger.data_changed = 1;
+    cmb_bank->add_name(name);
+    cmb_bank->select_row(row);
+    return row;
+}
+
+void form_multi::cmd_input_Click()
+{
+    if (!m_context.dialogs.ask_yes_no(this, QStringLiteral("これでいいですか？")))
+        return;
+    Ledger& ledger = m_context.ledger;
+    const Date date = cmb_date->value();
+    const Date today = m_context.clock.today();
+    const int fiscal_year = fiscal_year_of(ledger, date.year, date.month);
+    note_entry_year(ledger, fiscal_year, fiscal_year_of(ledger, today.year, today.month));
+
+    BatchBooking booking;
+    booking.month = date.month;
+    booking.day = static_cast<int16_t>(date.day);
+    booking.account = account_for_posting();
+    booking.kind_base = chk_bank->isChecked() ? kind_bank_income : kind_cash_income;
+    if (!m_batch.tmp_in_bunrui.empty() || !m_batch.tmp_out_bunrui.empty()) {
+        register_new_categories(ledger, m_batch);
+        ledger.data_changed = 1;
+    }
+    if (post_lines(booking, fiscal_year))
+        accept();
+}
+
+bool form_multi::post_lines(const BatchBooking& booking, int fiscal_year)
+{
+    Ledger& ledger = m_context.ledger;
+    StorageContext storage = m_context.storage();
+    const auto insert = [&](Ledger& l) { return post_batch(l, booking, m_batch.lines); };
+    if (!change_mode())
+        return report_year_posting(m_context.dialogs, this, post_into_year(storage, ledger, fiscal_year, insert));
+    const Correction correction{fiscal_year, booking.month, booking.day, m_h_hi, m_correction->m_is_retry == -1};
+    const YearPosting posting = post_correction(
+        storage, ledger, correction,
+        [&](Ledger& l) { return post_batch_over_entry(l, booking, l.selected_index, m_batch.lines); }, insert);
+    return finish_correction(m_context, *m_correction, this, posting);
+}
+
+}  // namespace tavelo

@@ -1,0 +1,22 @@
+#include "windows/ui/popup_combo.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QKeyEvent>
+
+namespace tavelo {
+
+PopupComboBox::PopupComboBox(QWidget* parent) : QComboBox(parent) {}
+
+void PopupComboBox::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_PageUp && event->key() != Qt::Key_PageDown) {
+        QComboBox::keyPressEvent(event);
+        return;
+    }
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        QCursor::setPos(mapToGlobal(QPoint(width() - 1, 0)));
+    showPopup();
+}
+
+}  // namespace tavelo
