@@ -4,6 +4,8 @@
 #include <filesystem>
 
 #include "reports/output_channel.h"
+#include "reports/report_fixture.h"
+#include "reports/reports.h"
 #include "storage/files.h"
 
 using namespace tavelo;
@@ -112,6 +114,23 @@ TEST(PrinterChannel, Paginates)
         EXPECT_EQ(device.pages.front().front(), "1");
         EXPECT_EQ(device.pages.back().back(), std::to_string(c.data_rows + c.closing_rows));
     }
+}
+
+TEST(PrinterChannel, PrintsTheFilesLinesInTheirOrder)
+{
+    const Ledger ledger = report_fixture::household();
+    const PrintRequest request{report_month_summary, 0, 0};
+    FakePageDevice device(12, 1);  // 8 lines a page
+    PrinterChannel channel(device);
+    print_report(ledger, request, channel);
+    EXPECT_EQ(channel.finish(), std::nullopt);
+    std::vector<std::string> printed;
+    for (const auto& page : device.pages)
+        printed.insert(printed.end(), page.begin(), page.end());
+    EXPECT_EQ(printed, build_report(ledger, request).lines);
+    // 17 data lines break after lines 8 and 16; the dotted line, the totals and the bottom border
+    // stay with the last row.
+    EXPECT_EQ(page_sizes(device), (std::vector<size_t>{8, 8, 4}));
 }
 
 TEST(PrinterChannel, ReportsTheDevicesFailure)
