@@ -43,6 +43,23 @@ void reset_definitions(Ledger& ledger)
     ledger.data_changed = 0;
 }
 
+// An empty ledger that keeps the names the legacy import registered.
+void keep_names_only(Ledger& ledger)
+{
+    Ledger names = std::move(ledger);
+    reset_definitions(ledger);
+    ledger.start_month = names.start_month;
+    ledger.year_display_mode = names.year_display_mode;
+    ledger.def_file_path = std::move(names.def_file_path);
+    ledger.income_categories = std::move(names.income_categories);
+    ledger.income_category_count = names.income_category_count;
+    ledger.expense_categories = std::move(names.expense_categories);
+    ledger.expense_category_count = names.expense_category_count;
+    ledger.accounts = std::move(names.accounts);
+    ledger.account_count = names.account_count;
+    ledger.account_flows.assign(ledger.accounts.size(), std::vector<YearFlow>(1));
+}
+
 bool read_names(ByteReader& reader, Ledger& ledger, void (*add)(Ledger&, const std::string&))
 {
     int32_t count = 0;
@@ -93,6 +110,9 @@ DefinitionsStatus parse_body(ByteReader& reader, const Date& today, Ledger& ledg
     ledger.year_display_mode = mode1 ? 1 : 0;
     ledger.start_month = static_cast<int16_t>(mode1 ? settings - 100 : settings);
     if (!read_be_int(reader, years, 1))
+        return DefinitionsStatus::damaged;
+    // Oldest year 0 means nothing is recorded yet: sums of years would have no year to belong to.
+    if (oldest == 0 && years > 0)
         return DefinitionsStatus::damaged;
 
     // Sized from today, and wide enough for every stored year even when the file was written in a
@@ -350,6 +370,9 @@ StorageResult load_definitions(StorageContext& context, Ledger& ledger)
             continue;
         case LegacyImport::must_end:
             return {StorageStatus::must_end, {}};
+        case LegacyImport::names_kept:
+            keep_names_only(ledger);
+            return {};
         case LegacyImport::nothing_to_import:
             break;
         }

@@ -7,13 +7,17 @@
 
 namespace tavelo {
 
+inline constexpr const char* legacy_data_file_name = "zenmo.dat";
+
 enum class LegacyImport {
     nothing_to_import,  // no legacy data file: the first run goes on with an empty ledger
+    names_kept,         // only an old definition file: its names are registered in the ledger and kept
     imported,           // the new definition file and year files are written: read the definition file
     must_end,           // report_fatal was called
 };
 
-// Runs after the start settings were asked (start_month and year_display_mode are set).
+// Runs after the start settings were asked (start_month and year_display_mode are set). The new
+// files are all written before the legacy data file is removed, so a failure loses nothing.
 LegacyImport import_legacy_data(StorageContext& context, Ledger& ledger);
 
 }  // namespace tavelo

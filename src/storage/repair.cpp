@@ -1,10 +1,186 @@
 #include "storage/repair.h"
 
+#include <algorithm>
+#include <limits>
+
+#include "ledger/calendar.h"
+#include "ledger/cp932.h"
+#include "ledger/posting.h"
+#include "ledger/registry.h"
+#include "storage/definitions.h"
+#include "storage/flow_tables.h"
+#include "storage/year_file.h"
+
 namespace tavelo {
 
-StorageResult repair_year(StorageContext&, Ledger&)
+namespace {
+
+constexpr const char* adjustment_description = "不明";
+constexpr const char* no_room_message = "メモリが足りません！";
+
+std::string four_digit_name(int fiscal_year, const char* suffix)
 {
-    return {StorageStatus::cancelled, {}};
+    std::string digits = std::to_string(fiscal_year);
+    if (digits.size() > 4)
+        digits = digits.substr(digits.size() - 4);
+    return digits + suffix;
+}
+
+// The file's lines decoded one by one, so that bytes that are not CP932 spoil only their own line;
+// such a line becomes one that no record can be read from.
+std::vector<std::string> decode_lines(std::string_view bytes)
+{
+    std::vector<std::string> lines;
+    for (std::string_view raw : split_lines(bytes)) {
+        auto line = from_cp932(raw);
+        lines.push_back(line ? std::move(*line) : std::string("\x01"));
+    }
+    return lines;
+}
+
+enum class Rebuild { done, no_room };
+
+// Posts every record that can still be used; the others are dropped.
+Rebuild post_usable_records(StorageContext& context, Ledger& ledger, const std::vector<std::string>& lines)
+{
+    LineCursor cursor("");
+    cursor.lines.assign(lines.begin(), lines.end());
+    bool asked = false;
+    while (!cursor.at_end()) {
+        auto record = parse_record(read_record(cursor));
+        if (!record)
+            continue;
+        const EntryRecord& entry = record->entry;
+        if (ledger.data_changed == 0 && entry.kind > 2 && ledger.account_count == 0 && !asked) {
+            asked = true;
+            add_account(ledger, context.prompts.ask_main_bank());
+            ledger.data_changed = 1;
+        }
+        if (record_out_of_range(ledger, record->month, entry))
+            continue;
+        PostResult posted = insert_entry(ledger, record->month, entry, false);
+        if (posted.status == PostStatus::no_room)
+            return Rebuild::no_room;
+    }
+    return Rebuild::done;
+}
+
+// Today when it lies in the repaired year, else the year's last day.
+Date repair_date(const Ledger& ledger, const Date& today)
+{
+    if (fiscal_year_of(ledger, today.year, today.month) == ledger.shown_year)
+        return today;
+    const int month = last_month_of_fiscal_year(ledger);
+    const int year = calendar_year_of(ledger, ledger.shown_year, month);
+    return {year, month, days_in_month(year, month)};
+}
+
+// Makes a total meet its stored sum: adjustment entries for a shortfall, a raised sum for a surplus.
+PostStatus reconcile(Ledger& ledger, const Date& date, int32_t total, int32_t& stored, int16_t kind, int16_t account)
+{
+    if (total > stored) {
+        stored = total;
+        return PostStatus::ok;
+    }
+    int64_t missing = int64_t{stored} - total;
+    while (missing > 0) {
+        EntryRecord adjustment;
+        adjustment.day = static_cast<int16_t>(date.day);
+        adjustment.description = adjustment_description;
+        adjustment.kind = kind;
+        adjustment.account = account;
+        adjustment.amount = static_cast<int32_t>(std::min<int64_t>(missing, std::numeric_limits<int32_t>::max()));
+        PostResult posted = insert_entry(ledger, date.month, adjustment, false);
+        if (!posted.ok())
+            return posted.status;
+        missing -= adjustment.amount;
+    }
+    return PostStatus::ok;
+}
+
+PostStatus reconcile_year(Ledger& ledger, const Date& date)
+{
+    ensure_flow_years(ledger, ledger.shown_year, ledger.shown_year);
+    const auto index = static_cast<size_t>(flow_index(ledger, ledger.shown_year));
+    YearFlow& cash = ledger.cash_flows[index];
+    PostStatus status = reconcile(ledger, date, ledger.months[year_row].income, cash.in, kind_cash_income, 0);
+    if (status == PostStatus::ok)
+        status = reconcile(ledger, date, ledger.months[year_row].expense, cash.out, kind_cash_expense, 0);
+    for (int16_t a = 0; a < ledger.account_count && status == PostStatus::ok; ++a) {
+        YearFlow& flow = ledger.account_flows[static_cast<size_t>(a)][index];
+        status = reconcile(ledger, date, ledger.accounts[a].deposits, flow.in, kind_deposit, a);
+        if (status == PostStatus::ok)
+            status = reconcile(ledger, date, ledger.accounts[a].withdrawals, flow.out, kind_withdrawal, a);
+    }
+    return status;
+}
+
+// The damaged file becomes the backup (an older backup goes first) and the patch file takes the
+// year file's name. Nothing is removed that is the only copy: on a failure the files stay where
+// they are, and a half-done swap is turned back.
+std::optional<FileError> swap_in_patch(const std::string& year_path, const std::string& patch_path,
+                                       const std::string& backup_path)
+{
+    const bool year_exists = file_exists(year_path);
+    if (year_exists && file_exists(backup_path)) {
+        if (auto error = remove_file(backup_path))
+            return error;
+    }
+    if (year_exists) {
+        if (auto error = move_file(year_path, backup_path))
+            return error;
+    }
+    if (auto error = move_file(patch_path, year_path)) {
+        if (year_exists)
+            move_file(backup_path, year_path);
+        return error;
+    }
+    return std::nullopt;
+}
+
+StorageResult must_end(StorageContext& context, const std::string& message)
+{
+    context.prompts.report_fatal(message);
+    return {StorageStatus::must_end, {}};
+}
+
+}  // namespace
+
+StorageResult repair_year(StorageContext& context, Ledger& ledger)
+{
+    clear_year(ledger);
+    const std::string year_path = year_file_path_for(context.data_folder, ledger.shown_year);
+    const std::string patch_path = join_path(context.data_folder, four_digit_name(ledger.shown_year, "_patch.zmo"));
+    const std::string backup_path = join_path(context.data_folder, four_digit_name(ledger.shown_year, ".bak"));
+    ledger.year_file_path = year_path;
+
+    FileContents file = read_whole_file(year_path);
+    if (file.error)
+        return {StorageStatus::save_failed, *file.error};
+    if (post_usable_records(context, ledger, decode_lines(file.bytes)) == Rebuild::no_room)
+        return must_end(context, no_room_message);
+
+    switch (reconcile_year(ledger, repair_date(ledger, context.clock.today()))) {
+    case PostStatus::ok:
+        break;
+    case PostStatus::no_room:
+        return must_end(context, no_room_message);
+    case PostStatus::out_of_range:
+    case PostStatus::negative_total:
+        // The stored sums cannot be met within 32-bit figures: leave every file as it is.
+        return {StorageStatus::cancelled, {}};
+    }
+
+    YearFileBytes patch = year_file_bytes(ledger);
+    if (patch.error)
+        return {StorageStatus::save_failed, {patch_path, *patch.error}};
+    if (auto error = write_file_atomically(patch_path, patch.bytes, context.write_fault))
+        return {StorageStatus::save_failed, *error};
+    if (auto error = write_definitions(context, ledger))
+        return {StorageStatus::save_failed, *error};
+    if (auto error = swap_in_patch(year_path, patch_path, backup_path))
+        return {StorageStatus::save_failed, *error};
+    return {};
 }
 
 }  // namespace tavelo

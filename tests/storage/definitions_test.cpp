@@ -275,10 +275,11 @@ TEST(LoadDefinitions, ReadsAHandMadeFile)
 
 TEST(LoadDefinitions, FirstRunWithoutFileOrMagicAsksTheSettingsAndWritesNothing)
 {
-    for (const char* contents : {static_cast<const char*>(nullptr), "old names without magic"}) {
+    // A file without the magic is an old definition file; three empty name lists here.
+    for (const char* contents : {static_cast<const char*>(nullptr), "\0\0\0"}) {
         StorageFixture fixture;
         if (contents)
-            test_support::write_bytes(fixture.file("zenmo.def"), contents);
+            test_support::write_bytes(fixture.file("zenmo.def"), std::string(contents, 3));
         const auto before = test_support::folder_snapshot(fixture.folder.path());
         fixture.prompts.start_settings = {1, 0};
         Ledger ledger;

@@ -427,10 +427,11 @@ TEST(LoadYear, RetryReadsTheFileAgainAndRepairIsHandedOn)
     EXPECT_TRUE(load_year(context, ledger).ok());
     EXPECT_EQ(ledger.entry_count, 7);
 
-    // 修復 returns what the repair returns.
+    // 修復 returns what the repair returns: the repaired year is loaded.
     test_support::write_bytes(fixture.file("2005.zmo"), "broken\r\n");
     fixture.prompts.damaged_answers = {DamagedYearAnswer::repair};
-    EXPECT_EQ(load_year(fixture.context, ledger).status, StorageStatus::cancelled);
+    EXPECT_TRUE(load_year(fixture.context, ledger).ok());
+    EXPECT_TRUE(test_support::file_exists_in(fixture.folder.path(), "2005.bak"));
 }
 
 TEST(LoadYear, AMissingFileIsAnEmptyYearCheckedAgainstTheStoredSums)
