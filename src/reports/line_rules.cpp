@@ -1,18 +1,9 @@
 #include "reports/line_rules.h"
 
 #include "ledger/calendar.h"
+#include "storage/year_switch.h"
 
 namespace tavelo::report_rules {
-
-namespace {
-
-std::string last_four(int value)
-{
-    std::string text = std::to_string(value);
-    return text.size() > 4 ? text.substr(text.size() - 4) : text;
-}
-
-}  // namespace
 
 std::string title_line(std::string_view title, int width) { return right_align(title, width); }
 
@@ -22,11 +13,8 @@ std::string month_two_wide(int month)
     return text.size() < 2 ? " " + text : text;
 }
 
-std::string period_month_text(const Ledger& ledger, int slot)
-{
-    const int month = month_of_slot(ledger, slot);
-    return last_four(calendar_year_of(ledger, ledger.shown_year, month)) + "年" + month_two_wide(month) + "月分";
-}
+// The month lists' item text is the report's month form.
+std::string period_month_text(const Ledger& ledger, int slot) { return month_text(ledger, ledger.shown_year, slot); }
 
 std::string period_year_text(const Ledger& ledger) { return fiscal_year_label(ledger, ledger.shown_year); }
 

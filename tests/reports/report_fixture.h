@@ -5,6 +5,7 @@
 
 #include "ledger/posting.h"
 #include "ledger/registry.h"
+#include "support/ledger_check.h"
 
 namespace tavelo::report_fixture {
 
@@ -36,13 +37,7 @@ inline Ledger empty_household()
 inline void post(Ledger& ledger, int month, int day, int kind, int amount, int category, int account,
                  const char* description)
 {
-    EntryRecord record;
-    record.day = static_cast<int16_t>(day);
-    record.kind = static_cast<int16_t>(kind);
-    record.amount = amount;
-    record.category = static_cast<int16_t>(category);
-    record.account = static_cast<int16_t>(account);
-    record.description = description;
+    const EntryRecord record = test_support::entry(day, kind, amount, category, account, description);
     ASSERT_TRUE(insert_entry(ledger, month, record, true).ok()) << description;
 }
 
