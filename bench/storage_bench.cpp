@@ -1,0 +1,108 @@
+// Loading and saving a year as it grows: both must stay linear, and loading must stay within a small
+// factor of merely reading and decoding the same file.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+#include "ledger/cp932.h"
+#include "ledger/posting.h"
+#include "ledger/registry.h"
+#include "storage/year_file.h"
+
+using namespace tavelo;
+
+namespace {
+
+class NoPrompts final : public StoragePrompts {
+public:
+    StartSettings ask_start_settings() override { return {}; }
+    std::string ask_main_bank() override { return "メインバンク"; }
+    DamagedYearAnswer ask_damaged_year(const std::string& message) override { throw std::runtime_error(message); }
+    void report_fatal(const std::string& message) override { throw std::runtime_error(message); }
+};
+
+// A data folder holding a saved year of n entries over twelve months, every kind, Japanese texts.
+struct SavedYear {
+    std::string folder;
+    FixedClock clock{{2026, 11, 20}};
+    NoPrompts prompts;
+    Ledger ledger;
+
+    explicit SavedYear(int n)
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tavelo-bench-XXXXXX").string();
+        folder = ::mkdtemp(pattern.data());
+        reset_registry(ledger);
+        ledger.start_month = 4;
+        add_income_category(ledger, "給与");
+        add_expense_category(ledger, "食費");
+        ledger.oldest_year = 2026;
+        size_flow_tables(ledger, 2021, 6);
+        add_account(ledger, "みずほ銀行");
+        add_account(ledger, "ゆうちょ");
+        ledger.shown_year = 2026;
+        static const char* descriptions[] = {"表計算ソフト代", "スーパー能登屋", "給料 4月分", "電気代,ガス代",
+                                             "\"ATM\" 引出", "ｺﾝﾋﾞﾆ", "家賃", ""};
+        for (int i = 0; i < n; ++i) {
+            EntryRecord record;
+            const int slot = i * 12 / n;
+            record.day = static_cast<int16_t>(1 + (i * 28 / n) % 28);
+            record.kind = static_cast<int16_t>(1 + i % 6);
+            record.category = static_cast<int16_t>(is_flow_kind(record.kind) ? i % 2 : 0);
+            record.account = static_cast<int16_t>(is_bank_kind(record.kind) ? i % 2 : 0);
+            record.amount = 100 + i % 9000;
+            record.description = descriptions[i % 8];
+            if (!insert_entry(ledger, (slot + 3) % 12 + 1, record, true).ok())
+                throw std::runtime_error("posting failed");
+        }
+        ledger.data_changed = 1;
+        StorageContext context = this->context();
+        if (!save_year(context, ledger).ok())
+            throw std::runtime_error("save failed");
+    }
+    ~SavedYear() { std::filesystem::remove_all(folder); }
+    StorageContext context() { return StorageContext{folder, clock, prompts}; }
+};
+
+}  // namespace
+
+static void BM_LoadYear(benchmark::State& state)
+{
+    SavedYear year(static_cast<int>(state.range(0)));
+    StorageContext context = year.context();
+    for (auto _ : state) {
+        if (!load_year(context, year.ledger).ok())
+            state.SkipWithError("load failed");
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_LoadYear)->Arg(3276)->Arg(32767)->Unit(benchmark::kMillisecond);
+
+static void BM_SaveYear(benchmark::State& state)
+{
+    SavedYear year(static_cast<int>(state.range(0)));
+    StorageContext context = year.context();
+    for (auto _ : state) {
+        year.ledger.data_changed = 1;
+        if (!save_year(context, year.ledger).ok())
+            state.SkipWithError("save failed");
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_SaveYear)->Arg(3276)->Arg(32767)->Unit(benchmark::kMillisecond);
+
+// The floor under BM_LoadYear: reading the same file and converting it to UTF-8, nothing else.
+static void BM_ReadDecode(benchmark::State& state)
+{
+    SavedYear year(static_cast<int>(state.range(0)));
+    const std::string path = year_file_path_for(year.folder, 2026);
+    for (auto _ : state) {
+        FileContents file = read_whole_file(path);
+        auto text = from_cp932(file.bytes);
+        benchmark::DoNotOptimize(text);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ReadDecode)->Arg(32767)->Unit(benchmark::kMillisecond);

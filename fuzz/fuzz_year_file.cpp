@@ -1,0 +1,90 @@
+// Any bytes as a year file, read through load_year with a damaged-file answer that cancels: it must
+// load or cancel (or end for want of room), never crash; a loaded year must save and load back.
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "ledger/registry.h"
+#include "storage/year_file.h"
+
+using namespace tavelo;
+
+namespace {
+
+class CancellingPrompts final : public StoragePrompts {
+public:
+    StartSettings ask_start_settings() override { return {}; }
+    std::string ask_main_bank() override { return "メインバンク"; }
+    DamagedYearAnswer ask_damaged_year(const std::string&) override { return DamagedYearAnswer::cancel; }
+    void report_fatal(const std::string&) override {}
+};
+
+std::string data_folder()
+{
+    static const std::string folder = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tavelo-fuzz-XXXXXX").string();
+        return std::string(::mkdtemp(pattern.data()));
+    }();
+    return folder;
+}
+
+// Two categories a side and, every other run, no account (so the main-bank question comes up).
+Ledger ledger_for(bool with_accounts)
+{
+    Ledger ledger;
+    reset_registry(ledger);
+    ledger.start_month = 4;
+    add_income_category(ledger, "給与");
+    add_expense_category(ledger, "食費");
+    ledger.oldest_year = 2026;
+    size_flow_tables(ledger, 2021, 6);
+    if (with_accounts) {
+        add_account(ledger, "みずほ");
+        add_account(ledger, "ゆうちょ");
+    }
+    ledger.shown_year = 2026;
+    return ledger;
+}
+
+// Sets the stored sums of the shown year to what the ledger's year now adds up to.
+void store_year_totals(Ledger& ledger)
+{
+    const auto index = static_cast<size_t>(ledger.shown_year - ledger.first_year);
+    ledger.cash_flows[index] = {ledger.months[year_row].income, ledger.months[year_row].expense};
+    for (size_t a = 0; a < ledger.accounts.size(); ++a)
+        ledger.account_flows[a][index] = {ledger.accounts[a].deposits, ledger.accounts[a].withdrawals};
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string folder = data_folder();
+    const std::string path = year_file_path_for(folder, 2026);
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    FixedClock clock({2026, 11, 20});
+    CancellingPrompts prompts;
+    StorageContext context{folder, clock, prompts};
+    Ledger ledger = ledger_for(size % 2 == 0);
+
+    // First as it comes: the stored sums are 0, so most inputs end in the cancelled dialog.
+    if (load_year(context, ledger).status == StorageStatus::must_end)
+        return 0;
+    // Then with the stored sums the records add up to, so that well-formed inputs load, and what
+    // loaded must save and load back the same.
+    store_year_totals(ledger);
+    if (!load_year(context, ledger).ok())
+        return 0;
+    const int16_t count = ledger.entry_count;
+    const MonthTotals year = ledger.months[year_row];
+    ledger.data_changed = 1;
+    if (save_year(context, ledger).status != StorageStatus::ok)
+        return 0;
+    if (!load_year(context, ledger).ok() || ledger.entry_count != count ||
+        ledger.months[year_row].income != year.income || ledger.months[year_row].expense != year.expense)
+        std::abort();
+    return 0;
+}
