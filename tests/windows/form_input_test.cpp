@@ -1,0 +1,344 @@
+// The single entry window: its enable rules, the amount box, the name limit, posting (the first entry
+// ever, another fiscal year, a refusal), change mode and the hand-over to the batch window.
+#include <QFile>
+#include <QPushButton>
+#include <QtTest>
+
+#include "ledger/posting.h"
+#include "storage/files.h"
+#include "storage/year_file.h"
+#include "support/entry_windows.h"
+#include "windows/form_input.h"
+#include "windows/form_multi.h"
+#include "windows/ui/amount_box.h"
+#include "windows/ui/byte_limited_edit.h"
+#include "windows/ui/date_picker.h"
+#include "windows/ui/name_combo.h"
+#include "windows/ui/popup_combo.h"
+
+using namespace tavelo;
+using namespace tavelo::test_support;
+
+namespace {
+
+EntryRecord record(int day, int kind, int amount, const char* description, int category = 0, int account = 0)
+{
+    EntryRecord r;
+    r.day = static_cast<int16_t>(day);
+    r.kind = static_cast<int16_t>(kind);
+    r.amount = amount;
+    r.description = description;
+    r.category = static_cast<int16_t>(category);
+    r.account = static_cast<int16_t>(account);
+    return r;
+}
+
+void fill(form_input& w, const Date& date, const QString& description, int amount)
+{
+    w.cmb_date->set_value(date);
+    w.txt_tekiyou->setText(description);
+    w.txt_kingaku->set_amount(amount);
+}
+
+void confirm(WindowFixture& f, form_input& w)
+{
+    f.dialogs.answer_yes_no({true});
+    w.cmd_input->click();
+}
+
+void write_damaged_year(WindowFixture& f, int fiscal_year)
+{
+    QFile file(QString::fromStdString(year_file_path_for(f.context.data_folder, fiscal_year)));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("not a record\r\n");
+}
+
+}  // namespace
+
+class FormInputTest : public QObject {
+    Q_OBJECT
+private slots:
+    void enables_posting_only_for_complete_input()
+    {
+        WindowFixture f;
+        prepare_ledger(f);
+        form_input w(f.context);
+        QVERIFY(!w.cmd_input->isEnabled());  // amount 0
+        type_text(w.txt_kingaku, "5");
+        QVERIFY(w.cmd_input->isEnabled());
+        QVERIFY(w.cmd_multi->isEnabled());
+
+        w.cmb_date->set_value({2026, 12, 13});
+        QCOMPARE(w.cmb_date->value(), (Date{2026, 12, 12}));  // the picker stops at today
+        f.clock.set({2026, 12, 11});  // the shown date is now after "today"
+        w.check_input();
+        QVERIFY(!w.cmd_input->isEnabled());
+        f.clock.set({2026, 12, 12});
+
+        w.cmb_kind->setCurrentIndex(2);  // 預金預入
+        QVERIFY(!w.cmb_bunrui->isEnabled());
+        QCOMPARE(w.cmb_bunrui->count(), 0);
+        QCOMPARE(w.cmb_bank->currentText(), QStringLiteral("みずほ"));
+        QVERIFY(w.cmd_input->isEnabled());
+        QVERIFY(!w.cmd_multi->isEnabled());
+        w.cmb_bank->select_row(-1);
+        QVERIFY(!w.cmd_input->isEnabled());
+
+        w.cmb_kind->setCurrentIndex(1);  // 出金: expense names, bank emptied and disabled
+        QCOMPARE(w.cmb_bunrui->itemText(1), QStringLiteral("食費"));
+        QVERIFY(!w.cmb_bank->isEnabled());
+        QVERIFY(w.cmb_bank->currentText().isEmpty());
+        QVERIFY(w.cmd_input->isEnabled());
+        w.cmb_bunrui->select_row(-1);
+        QVERIFY(!w.cmd_input->isEnabled());
+    }
+
+    void amount_box_keeps_a_grouped_number_edited_at_its_end()
+    {
+        ScriptedDialogs dialogs;
+        AmountBox box(dialogs);
+        for (QChar digit : QStringLiteral("1234567")) {
+            type_text(&box, QString(digit));
+            QCOMPARE(box.cursorPosition(), box.text().size());
+        }
+        QCOMPARE(box.text(), QStringLiteral("1,234,567"));
+        QTest::keyClick(&box, Qt::Key_Left);
+        QTest::keyClick(&box, Qt::Key_Home);
+        QTest::keyClick(&box, Qt::Key_Backspace);
+        QCOMPARE(box.text(), QStringLiteral("123,456"));
+        type_text(&box, QStringLiteral("a-."));
+        QCOMPARE(dialogs.beeps, 3);
+        QCOMPARE(box.text(), QStringLiteral("123,456"));
+        QTest::keyClick(&box, Qt::Key_Delete);
+        QCOMPARE(box.text(), QStringLiteral("0"));
+        QCOMPARE(box.amount(), 0);
+
+        type_text(&box, QStringLiteral("1234"));
+        QTest::keyClick(&box, Qt::Key_Backspace);
+        QCOMPARE(box.text(), QStringLiteral("123"));
+        QTest::keyClick(&box, Qt::Key_Backspace);
+        QTest::keyClick(&box, Qt::Key_Backspace);
+        QTest::keyClick(&box, Qt::Key_Backspace);
+        QCOMPARE(box.text(), QStringLiteral("0"));
+
+        type_text(&box, QStringLiteral("999999999"));
+        QCOMPARE(box.text(), QStringLiteral("99,999,999"));
+        QCOMPARE(box.amount(), 99999999);
+        box.setText(QStringLiteral("123456789012"));  // a paste: too many digits, refused whole
+        QCOMPARE(box.text(), QStringLiteral("99,999,999"));
+    }
+
+    void names_are_limited_to_twenty_bytes()
+    {
+        WindowFixture f;
+        prepare_ledger(f);
+        form_input w(f.context);
+        QLineEdit* edit = w.cmb_bunrui->lineEdit();
+        edit->clear();
+        type_text(edit, QString(11, QChar(u'費')));
+        QCOMPARE(edit->text(), QString(10, QChar(u'費')));
+        QCOMPARE(f.dialogs.beeps, 1);
+        QCOMPARE(w.cmb_bunrui->selected_row(), -1);  // typed: a new name
+
+        edit->setText(QStringLiteral("1234567890123456789"));
+        type_text(edit, QStringLiteral("費"));
+        QCOMPARE(f.dialogs.beeps, 2);
+        type_text(edit, QStringLiteral("x"));
+        QCOMPARE(edit->text().size(), 20);
+        edit->clear();
+        type_text(edit, QStringLiteral("äa"));  // ä has no CP932 form
+        QCOMPARE(edit->text(), QStringLiteral("a"));
+        QCOMPARE(f.dialogs.beeps, 3);
+    }
+
+    void the_first_entry_ever_sizes_the_year_tables()
+    {
+        WindowFixture f;
+        f.ledger.start_month = 4;
+        reset_registry(f.ledger);
+        form_input w(f.context);
+        w.cmb_kind->setCurrentIndex(2);  // 預金預入 with no account: an empty box for a new name
+        QVERIFY(w.cmb_bank->isEnabled());
+        QCOMPARE(w.cmb_bank->count(), 0);
+        fill(w, {2026, 6, 1}, QStringLiteral("預け入れ"), 1000);
+        QVERIFY(!w.cmd_input->isEnabled());
+        type_text(w.cmb_bank->lineEdit(), QStringLiteral("みずほ"));
+        QVERIFY(w.cmd_input->isEnabled());
+        confirm(f, w);
+
+        const Ledger& l = f.ledger;
+        QCOMPARE(f.dialogs.questions, QStringList{QStringLiteral("これでいいですか？")});
+        QCOMPARE(l.oldest_year, 2026);
+        QCOMPARE(l.first_year, 2021);
+        QCOMPARE(l.year_span, 6);
+        QVERIFY(l.cash_flows.size() >= 7u);
+        QCOMPARE(l.account_count, 1);
+        QCOMPARE(l.accounts[0].name, std::string("みずほ"));
+        QCOMPARE(l.account_flows[0].size(), l.cash_flows.size());
+        QCOMPARE(l.shown_year, 2026);
+        QCOMPARE(l.entry_count, 1);
+        QCOMPARE(l.bank_balance, 1000);
+        QCOMPARE(l.data_changed, 1);
+        QCOMPARE(w.cmb_bank->count(), 1);
+        QCOMPARE(w.txt_kingaku->text(), QStringLiteral("0"));  // cleared for the next entry
+        QCOMPARE(w.cmb_kind->currentIndex(), 0);
+    }
+
+    void posting_into_another_fiscal_year_saves_and_loads()
+    {
+        WindowFixture f;
+        prepare_ledger(f);
+        form_input w(f.context);
+        fill(w, {2026, 12, 1}, QStringLiteral("今年度"), 100);
+        confirm(f, w);
+        fill(w, {2026, 3, 10}, QStringLiteral("前年度"), 200);  // March belongs to fiscal year 2025
+        confirm(f, w);
+        QVERIFY(file_exists(year_file_path_for(f.context.data_folder, 2026)));
+        QCOMPARE(f.ledger.shown_year, 2025);
+        QCOMPARE(month_descriptions(f.ledger, 3), QStringList{QStringLiteral("前年度")});
+        QCOMPARE(f.ledger.entry_count, 1);
+        QCOMPARE(f.ledger.cash_flows[2026 - f.ledger.first_year].in, 100);
+    }
+
+    void a_year_that_cannot_be_loaded_keeps_the_input_and_registers_once()
+    {
+        WindowFixture f;
+        prepare_ledger(f);
+        write_damaged_year(f, 2024);
+        form_input w(f.context);
+        w.cmb_kind->setCurrentIndex(1);
+        fill(w, {2024, 6, 1}, QStringLiteral("古い"), 300);
+        w.cmb_bunrui->lineEdit()->clear();
+        type_text(w.cmb_bunrui->lineEdit(), QStringLiteral("交際費"));
+        confirm(f, w);
+        QCOMPARE(f.prompts.damaged_messages.size(), 1u);
+        QCOMPARE(f.ledger.shown_year, 2026);
+        QCOMPARE(f.ledger.entry_count, 0);
+        QCOMPARE(w.txt_tekiyou->text(), QStringLiteral("古い"));
+        QCOMPARE(w.txt_kingaku->amount(), 300);
+        QCOMPARE(f.ledger.expense_category_count, 3);
+        QCOMPARE(w.cmb_bunrui->selected_row(), 2);
+        confirm(f, w);  // fails again: nothing registered twice
+        QCOMPARE(f.ledger.expense_category_count, 3);
+    }
+
+    void a_refused_posting_shows_why_and_keeps_the_input()
+    {
+        WindowFixture f;
+        prepare_ledger(f);
+        QVERIFY(insert_entry(f.ledger, 5, record(1, kind_cash_income, 2'100'000'000, "大きい"), true).ok());
+        form_input w(f.context);
+        fill(w, {2026, 6, 1}, QStringLiteral("溢れる"), 99'999'999);
+        confirm(f, w);
+        QCOMPARE(f.dialogs.message_texts(), QStringList{QStringLiteral("金額が大きすぎます！")});
+        QCOMPARE(f.ledger.entry_count, 1);
+        QCOMPARE(w.txt_kingaku->amount(), 99'999'999);
+    }
+
+    void change_mode_moves_the_entry_and_names_its_new_place_data()
+    {
+        QTest::addColumn<Date>("date");
+        QTest::addColumn<int>("month");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("year");
+        QTest::addColumn<QStringList>("may");
+        QTest::newRow("amount only") << Date{2026, 5, 10} << 5 << 1 << 2026
+                                     << QStringList{"a", "b", "c"};
+        QTest::newRow("later day") << Date{2026, 5, 25} << 5 << 2 << 2026 << QStringList{"a", "c", "b"};
+        QTest::newRow("other month") << Date{2026, 7, 1} << 7 << 0 << 2026 << QStringList{"a", "c"};
+        QTest::newRow("other fiscal year") << Date{2026, 2, 3} << 2 << 0 << 2025 << QStringList{};
+    }
+    void change_mode_moves_the_entry_and_names_its_new_place()
+    {
+        QFETCH(Date, date);
+        QFETCH(int, month);
+        QFETCH(int, index);
+        QFETCH(int, year);
+        QFETCH(QStringList, may);
+        WindowFixture f;
+        prepare_ledger(f);
+        for (auto [day, text] : {std::pair{5, "a"}, std::pair{10, "b"}, std::pair{20, "c"}})
+            QVERIFY(insert_entry(f.ledger, 5, record(day, kind_bank_expense, 100, text, 1, 1), true).ok());
+        f.ledger.selected_month = 5;
+        f.ledger.selected_index = 1;
+        CorrectionLink link;
+        form_input w(f.context, &link);
+        QCOMPARE(w.cmd_input->text(), QStringLiteral("変更"));
+        QVERIFY(!w.cmd_input->isEnabled());
+        QCOMPARE(w.h_hi, 10);
+        QCOMPARE(w.cmb_date->value(), (Date{2026, 5, 10}));
+        QCOMPARE(w.txt_tekiyou->text(), QStringLiteral("b"));
+        QCOMPARE(w.cmb_kind->currentIndex(), 5);
+        QCOMPARE(w.cmb_bunrui->selected_row(), 1);
+        QCOMPARE(w.cmb_bank->selected_row(), 1);
+
+        w.cmb_date->set_value(date);
+        w.txt_kingaku->set_amount(150);
+        QVERIFY(w.cmd_input->isEnabled());
+        confirm(f, w);
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+        QVERIFY(link.changed);
+        QCOMPARE(f.ledger.shown_year, year);
+        QCOMPARE(int(f.ledger.selected_month), month);
+        QCOMPARE(int(f.ledger.selected_index), index);
+        const int16_t link_of_entry =
+            chain_links(f.ledger, slot_of_month(f.ledger, month))[static_cast<size_t>(index)];
+        QCOMPARE(f.ledger.entries[link_of_entry - 1].description, std::string("b"));
+        QCOMPARE(f.ledger.entries[link_of_entry - 1].amount, 150);
+        if (year == 2026)
+            QCOMPARE(month_descriptions(f.ledger, 5), may);
+    }
+
+    void a_failed_move_into_another_year_puts_the_entry_back()
+    {
+        WindowFixture f;
+        prepare_ledger(f);
+        QVERIFY(insert_entry(f.ledger, 5, record(5, kind_cash_expense, 100, "a"), true).ok());
+        QVERIFY(insert_entry(f.ledger, 5, record(6, kind_cash_expense, 100, "b"), true).ok());
+        write_damaged_year(f, 2025);
+        f.ledger.selected_month = 5;
+        f.ledger.selected_index = 0;
+        CorrectionLink link;
+        form_input w(f.context, &link);
+        w.cmb_date->set_value({2026, 2, 3});
+        confirm(f, w);
+        QCOMPARE(f.prompts.damaged_messages.size(), 1u);
+        QVERIFY(!link.changed);
+        QCOMPARE(link.m_is_retry, 0);
+        QCOMPARE(f.ledger.shown_year, 2026);
+        QCOMPARE(month_descriptions(f.ledger, 5), (QStringList{"a", "b"}));
+        QCOMPARE(f.ledger.data_changed, 1);
+        QCOMPARE(w.txt_tekiyou->text(), QStringLiteral("a"));
+    }
+
+    void hands_its_input_over_to_the_batch_window()
+    {
+        WindowFixture f;
+        prepare_ledger(f);
+        form_input w(f.context);
+        w.cmb_kind->setCurrentIndex(5);  // 自動引出
+        w.cmb_bank->select_row(1);
+        fill(w, {2026, 11, 30}, QStringLiteral("昼食"), 300);
+        w.cmb_bunrui->lineEdit()->clear();
+        type_text(w.cmb_bunrui->lineEdit(), QStringLiteral("交際費"));
+        bool ran = false;
+        w.run_batch = [&](form_multi& batch) {
+            ran = true;
+            QVERIFY(!w.isVisible());
+            QCOMPARE(batch.cmb_date->value(), (Date{2026, 11, 30}));
+            QVERIFY(batch.cmb_bank->isEnabled());
+            QCOMPARE(batch.cmb_bank->selected_row(), 1);
+            QCOMPARE(batch.batch().lines.size(), 1u);
+            QCOMPARE(batch.batch().lines[0], (BatchLine{"昼食", side_expense, 2, 300}));
+            QCOMPARE(batch.batch().tmp_out_bunrui, std::vector<std::string>{"交際費"});
+            QVERIFY(batch.cmd_input->isEnabled());
+        };
+        w.cmd_multi->click();
+        QVERIFY(ran);
+        QCOMPARE(f.ledger.expense_category_count, 2);  // a cancelled batch registers nothing
+        QCOMPARE(w.txt_kingaku->text(), QStringLiteral("0"));
+    }
+};
+
+QTEST_MAIN(FormInputTest)
+#include "form_input_test.moc"

@@ -1,0 +1,51 @@
+// Test support for the entry windows: a ledger with a loaded fiscal year, names of both sides and
+// accounts, and typing that Qt Test's ASCII-only keyClicks cannot do.
+#pragma once
+
+#include <QLineEdit>
+#include <QString>
+#include <QtTest>
+
+#include "ledger/calendar.h"
+#include "ledger/ledger.h"
+#include "ledger/registry.h"
+#include "support/window_fixture.h"
+
+namespace tavelo::test_support {
+
+// One character at a time, as a key with text (Japanese included).
+inline void type_text(QWidget* widget, const QString& text)
+{
+    for (QChar ch : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
+
+// Today is 2026-12-12 and the fiscal year begins in April, so the loaded year 2026 runs from
+// 2026-04 to 2027-03. Income 雑益 給与, expense 雑費 食費, accounts みずほ ゆうちょ (optional).
+inline void prepare_ledger(WindowFixture& fixture, bool with_accounts = true)
+{
+    Ledger& ledger = fixture.ledger;
+    ledger.start_month = 4;
+    reset_registry(ledger);
+    add_income_category(ledger, "給与");
+    add_expense_category(ledger, "食費");
+    if (with_accounts) {
+        add_account(ledger, "みずほ");
+        add_account(ledger, "ゆうちょ");
+    }
+    ledger.oldest_year = 2024;
+    size_flow_tables(ledger, 2019, 2026 - 2019 + 1);
+    ledger.shown_year = 2026;
+    ledger.selected_index = -1;
+}
+
+// The descriptions of one calendar month's chain, in chain order.
+inline QStringList month_descriptions(const Ledger& ledger, int month)
+{
+    QStringList out;
+    for (int16_t link : chain_links(ledger, slot_of_month(ledger, month)))
+        out << QString::fromStdString(ledger.entries[link - 1].description);
+    return out;
+}
+
+}  // namespace tavelo::test_support
