@@ -67,9 +67,12 @@ std::string monthly_list_row(const Ledger& ledger, int month, const EntryRecord&
                       amount_field(balance, AmountMask::report_column)});
 }
 
+// Kinds 3 and 5 pay into the account, 4 and 6 out of it.
+bool pays_into_account(int16_t kind) { return kind == kind_deposit || kind == kind_bank_income; }
+
 std::string bank_row(int month, const EntryRecord& entry, int64_t balance)
 {
-    const bool into_account = entry.kind == kind_deposit || entry.kind == kind_bank_income;
+    const bool into_account = pays_into_account(entry.kind);
     const std::string amount = amount_field(entry.amount, AmountMask::report_column);
     return entry_row(month, entry,
                      {into_account ? amount : empty_amount_cell, into_account ? empty_amount_cell : amount,
@@ -162,8 +165,7 @@ void bankitiran_print(const Ledger& ledger, const PrintRequest& request, OutputC
         for_each_in_month(ledger, slot, [&](const EntryRecord& entry) {
             if (!is_bank_kind(entry.kind) || entry.account != account)
                 return;
-            const bool into_account = entry.kind == kind_deposit || entry.kind == kind_bank_income;
-            balance += into_account ? int64_t{entry.amount} : -int64_t{entry.amount};
+            balance += pays_into_account(entry.kind) ? int64_t{entry.amount} : -int64_t{entry.amount};
             out.print_line(bank_row(month, entry, balance));
         });
     }
