@@ -27,15 +27,15 @@ form_menu::form_menu(AppContext& context, QWidget* parent)
     ask_after_failed_save = [this](const FileError& error) { return ask_after_failed_save_box(this, error); };
 
     Picture1 = new TitleBanner(this);
-    cmd_toroku = add_button(QStringLiteral("登録"), &form_menu::cmd_toroku_Click);
-    cmd_itiran = add_button(QStringLiteral("一覧"), &form_menu::cmd_itiran_Click);
-    cmd_yokin = add_button(QStringLiteral("預金一覧"), &form_menu::cmd_yokin_Click);
-    cmd_tukibetu = add_button(QStringLiteral("月別一覧"), &form_menu::cmd_tukibetu_Click);
-    cmd_genzai = add_button(QStringLiteral("現在有高"), &form_menu::cmd_genzai_Click);
-    cmd_kessan_tuki = add_button(QStringLiteral("決算(月間)"), &form_menu::cmd_kessan_tuki_Click);
-    cmd_kessan_nen = add_button(QStringLiteral("決算(年間)"), &form_menu::cmd_kessan_nen_Click);
-    cmd_syusei = add_button(QStringLiteral("修正"), &form_menu::cmd_syusei_Click);
-    cmd_end = add_button(QStringLiteral("終了"), &form_menu::cmd_end_Click);
+    cmd_toroku = add_button("cmd_toroku", QStringLiteral("登録"), &form_menu::cmd_toroku_Click);
+    cmd_itiran = add_button("cmd_itiran", QStringLiteral("一覧"), &form_menu::cmd_itiran_Click);
+    cmd_yokin = add_button("cmd_yokin", QStringLiteral("預金一覧"), &form_menu::cmd_yokin_Click);
+    cmd_tukibetu = add_button("cmd_tukibetu", QStringLiteral("月別一覧"), &form_menu::cmd_tukibetu_Click);
+    cmd_genzai = add_button("cmd_genzai", QStringLiteral("現在有高"), &form_menu::cmd_genzai_Click);
+    cmd_kessan_tuki = add_button("cmd_kessan_tuki", QStringLiteral("決算(月間)"), &form_menu::cmd_kessan_tuki_Click);
+    cmd_kessan_nen = add_button("cmd_kessan_nen", QStringLiteral("決算(年間)"), &form_menu::cmd_kessan_nen_Click);
+    cmd_syusei = add_button("cmd_syusei", QStringLiteral("修正"), &form_menu::cmd_syusei_Click);
+    cmd_end = add_button("cmd_end", QStringLiteral("終了"), &form_menu::cmd_end_Click);
 
     QPushButton* const rows[3][3] = {{cmd_toroku, cmd_itiran, cmd_yokin},
                                      {cmd_tukibetu, cmd_genzai, cmd_kessan_tuki},
@@ -56,9 +56,10 @@ form_menu::form_menu(AppContext& context, QWidget* parent)
     cmd_toroku->setFocus();
 }
 
-QPushButton* form_menu::add_button(const QString& caption, void (form_menu::*slot)())
+QPushButton* form_menu::add_button(const char* name, const QString& caption, void (form_menu::*slot)())
 {
     auto* button = new QPushButton(caption, this);
+    button->setObjectName(QLatin1String(name));
     button->setFont(style::ui_font(style::large_font_points));
     button->setFixedSize(menu_button_width, menu_button_height);
     button->setAutoDefault(false);

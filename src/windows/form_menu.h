@@ -60,7 +60,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QPushButton* add_button(const QString& caption, void (form_menu::*slot)());
+    QPushButton* add_button(const char* name, const QString& caption, void (form_menu::*slot)());
     // The data check of every view button; shows "データ未登録です！" when it fails.
     bool data_recorded();
     bool account_recorded();

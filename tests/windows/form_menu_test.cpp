@@ -1,0 +1,227 @@
+// The main menu: data checks, Esc, saving on close and the failed-save dialog, the child window
+// hand-over, and F1.
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
+
+#include "ledger/registry.h"
+#include "storage/definitions.h"
+#include "support/window_fixture.h"
+#include "windows/form_menu.h"
+#include "windows/form_start.h"
+#include "windows/ui/help.h"
+
+using namespace tavelo;
+using tavelo::test_support::WindowFixture;
+
+namespace {
+
+// A ledger as the first run leaves it: the settings chosen, nothing recorded, nothing written.
+void first_run(WindowFixture& fixture)
+{
+    StorageContext storage = fixture.context.storage();
+    QVERIFY(load_definitions(storage, fixture.ledger).ok());
+    fixture.ledger.shown_year = 0;
+}
+
+QString definitions_file(const WindowFixture& fixture)
+{
+    return QString::fromStdString(definitions_path(fixture.context.data_folder));
+}
+
+}  // namespace
+
+class FormMenuTest : public QObject {
+    Q_OBJECT
+private slots:
+    void data_checks_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("oldest_year");
+        QTest::addColumn<int>("accounts");
+        QTest::addColumn<bool>("refused");
+        for (const char* button : {"cmd_itiran", "cmd_tukibetu", "cmd_genzai", "cmd_kessan_tuki", "cmd_kessan_nen",
+                                   "cmd_syusei", "cmd_yokin"}) {
+            QTest::addRow("%s, nothing recorded", button) << button << 0 << 0 << true;
+            QTest::addRow("%s, recorded", button) << button << 2026 << 1 << false;
+        }
+        QTest::newRow("cmd_itiran, no account") << "cmd_itiran" << 2026 << 0 << false;
+        QTest::newRow("cmd_yokin, no account") << "cmd_yokin" << 2026 << 0 << true;
+        QTest::newRow("cmd_toroku, nothing recorded") << "cmd_toroku" << 0 << 0 << false;
+    }
+    void data_checks()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, oldest_year);
+        QFETCH(int, accounts);
+        QFETCH(bool, refused);
+        WindowFixture fixture;
+        fixture.ledger.oldest_year = static_cast<int16_t>(oldest_year);
+        for (int a = 0; a < accounts; ++a)
+            add_account(fixture.ledger, "みずほ");
+        form_menu menu(fixture.context);
+        menu.show();
+        menu.findChild<QPushButton*>(button)->click();
+        QVERIFY(menu.isVisible());
+        QCOMPARE(fixture.dialogs.messages.size(), refused ? 1 : 0);
+        if (!refused)
+            return;
+        QCOMPARE(fixture.dialogs.messages[0].text, QStringLiteral("データ未登録です！"));
+        QCOMPARE(fixture.dialogs.messages[0].title, QStringLiteral("Tavelo"));
+        QCOMPARE(fixture.dialogs.messages[0].icon, Dialogs::Icon::information);
+    }
+
+    void buttons_set_the_hand_over_values()
+    {
+        WindowFixture fixture;
+        fixture.ledger.oldest_year = 2026;
+        fixture.ledger.selected_index = 3;
+        form_menu menu(fixture.context);
+        menu.cmd_toroku->click();
+        QCOMPARE(fixture.ledger.selected_index, -1);
+        menu.cmd_kessan_nen->click();
+        QCOMPARE(fixture.ledger.settlement_yearly, -1);
+        menu.cmd_kessan_tuki->click();
+        QCOMPARE(fixture.ledger.settlement_yearly, 0);
+    }
+
+    void closing_saves_a_changed_year_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("終了") << "cmd_end";
+        QTest::newRow("Esc") << "escape";
+        QTest::newRow("close box") << "close";
+    }
+    void closing_saves_a_changed_year()
+    {
+        QFETCH(QString, how);
+        WindowFixture fixture;
+        first_run(fixture);
+        add_account(fixture.ledger, "みずほ");
+        fixture.ledger.data_changed = 1;
+        form_menu menu(fixture.context);
+        QSignalSpy finished(&menu, &form_menu::finished);
+        menu.show();
+        if (how == QLatin1String("escape"))
+            QTest::keyClick(&menu, Qt::Key_Escape);
+        else if (how == QLatin1String("close"))
+            menu.close();
+        else
+            menu.cmd_end->click();
+        QVERIFY(!menu.isVisible());
+        QCOMPARE(finished.count(), 1);
+        QVERIFY(QFile::exists(definitions_file(fixture)));
+        QCOMPARE(fixture.ledger.data_changed, 0);
+
+        // The file reads back with the name registered in this run.
+        Ledger reread;
+        QVERIFY(!read_definitions_file(definitions_path(fixture.context.data_folder), fixture.clock.today(), reread));
+        QCOMPARE(reread.account_count, 1);
+    }
+
+    void closing_unchanged_writes_nothing()
+    {
+        WindowFixture fixture;
+        first_run(fixture);
+        form_menu menu(fixture.context);
+        menu.show();
+        QTest::keyClick(&menu, Qt::Key_Escape);
+        QVERIFY(!menu.isVisible());
+        QCOMPARE(QDir(fixture.folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    void failed_save_can_be_tried_again()
+    {
+        WindowFixture fixture;
+        first_run(fixture);
+        fixture.ledger.data_changed = 1;
+        const WriteFault full_disk{"zenmo.def", WriteFault::Stage::data, 10, 28};
+        fixture.context.write_fault = &full_disk;
+        form_menu menu(fixture.context);
+        QList<FileError> shown;
+        menu.ask_after_failed_save = [&](const FileError& error) {
+            shown.append(error);
+            if (shown.size() == 2)
+                fixture.context.write_fault = nullptr;  // the user made room
+            return form_menu::SaveFailureAnswer::retry;
+        };
+        menu.show();
+        menu.close();
+        QCOMPARE(shown.size(), 2);
+        // The path is the file being written (its temporary name while the data is written).
+        QVERIFY(QString::fromStdString(shown[0].path).startsWith(definitions_file(fixture)));
+        QVERIFY(!shown[0].reason.empty());
+        QVERIFY(QFile::exists(definitions_file(fixture)));
+        QCOMPARE(fixture.ledger.data_changed, 0);
+    }
+
+    void failed_save_quits_only_when_asked()
+    {
+        WindowFixture fixture;
+        first_run(fixture);
+        fixture.ledger.data_changed = 1;
+        const WriteFault full_disk{"zenmo.def", WriteFault::Stage::rename, 0, 28};
+        fixture.context.write_fault = &full_disk;
+        form_menu menu(fixture.context);
+        QSignalSpy finished(&menu, &form_menu::finished);
+        menu.show();
+        // The real box: it names the file and the reason, and only its second button drops the changes.
+        QString text;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            text = box->text();
+            QCOMPARE(box->windowTitle(), QStringLiteral("Tavelo"));
+            QCOMPARE(box->icon(), QMessageBox::Critical);
+            QCOMPARE(box->escapeButton()->text(), QStringLiteral("再試行"));
+            for (QAbstractButton* button : box->buttons())
+                if (button->text() == QStringLiteral("保存せずに終了"))
+                    button->click();
+        });
+        menu.close();
+        QVERIFY(text.contains(definitions_file(fixture)));
+        QVERIFY(text.contains(QString::fromLocal8Bit(strerror(28))));
+        QCOMPARE(finished.count(), 1);
+        QVERIFY(!menu.isVisible());
+        QVERIFY(!QFile::exists(definitions_file(fixture)));
+    }
+
+    void child_window_hides_the_menu_until_closed()
+    {
+        WindowFixture fixture;
+        form_menu menu(fixture.context);
+        menu.show();
+        auto* child = new QWidget;
+        menu.open_child(child);
+        QVERIFY(child->isVisible());
+        QVERIFY(!menu.isVisible());
+        QCOMPARE(child->parentWidget(), &menu);
+        child->close();  // deletes itself
+        QTRY_VERIFY(menu.isVisible());
+    }
+
+    void f1_opens_help_from_any_window()
+    {
+        int opened = 0;
+        HelpKey help([&opened] { ++opened; });
+        qApp->installEventFilter(&help);
+        WindowFixture fixture;
+        form_menu menu(fixture.context);
+        menu.show();
+        QTest::keyClick(menu.cmd_toroku, Qt::Key_F1);
+        form_start start(&menu);
+        start.show();
+        QTest::keyClick(start.cmb_tuki, Qt::Key_F1);
+        QTest::keyClick(start.cmb_tuki, Qt::Key_F2);
+        qApp->removeEventFilter(&help);
+        QCOMPARE(opened, 2);
+    }
+};
+
+QTEST_MAIN(FormMenuTest)
+#include "form_menu_test.moc"
