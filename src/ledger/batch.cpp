@@ -46,6 +46,12 @@ void add_line(Batch& batch, BatchLine line)
     ++batch.selected_line;
 }
 
+void select_end_if_unselected(Batch& batch)
+{
+    if (batch.selected_line < 1)
+        batch.selected_line = static_cast<int16_t>(line_count(batch) + 1);
+}
+
 void replace_selected_line(Batch& batch, BatchLine line)
 {
     if (selects_a_line(batch))

@@ -37,6 +37,9 @@ struct Batch {
 // Puts the line directly above the selected row (appends when the blank row or nothing is
 // selected) and moves the selection down with the row, so several additions keep their order.
 void add_line(Batch& batch, BatchLine line);
+// A command that adds lines with no row selected adds them at the end: selects the blank row.
+// (Adding with nothing selected would otherwise put each further line above the one before it.)
+void select_end_if_unselected(Batch& batch);
 void replace_selected_line(Batch& batch, BatchLine line);
 // The following lines move up; the selection stays on the row number, now the next line.
 void remove_selected_line(Batch& batch);

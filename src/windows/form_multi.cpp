@@ -283,7 +283,11 @@ void form_multi::run_line_dialog(bool edit_line)
     hyoji();
 }
 
-void form_multi::menu_add_Click() { run_line_dialog(false); }
+void form_multi::menu_add_Click()
+{
+    select_end_if_unselected(m_batch);
+    run_line_dialog(false);
+}
 
 void form_multi::edit()
 {
@@ -320,6 +324,7 @@ void form_multi::menu_csv_Click()
         return;
     }
     // Imported lines take the default category of their side.
+    select_end_if_unselected(m_batch);
     for (const CsvRecord& record : read.records)
         add_multi_zenmo(record.description, record.side, 0, record.amount);
     hyoji();

@@ -51,6 +51,12 @@ TEST(BatchLines, AddingGoesAboveTheSelectedRowAndKeepsItSelected)
     add_line(batch, line("y", 0, 1));
     EXPECT_EQ(descriptions(batch), (std::vector<std::string>{"a", "x", "y", "b", "c"}));
     EXPECT_EQ(batch.selected_line, 4);  // still on "b"
+
+    Batch unselected;  // a command with no row selected adds at the end, in order
+    select_end_if_unselected(unselected);
+    add_line(unselected, line("p", 0, 1));
+    add_line(unselected, line("q", 0, 1));
+    EXPECT_EQ(descriptions(unselected), (std::vector<std::string>{"p", "q"}));
 }
 
 TEST(BatchLines, CommandsFollowTheSelectedRow)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QPushButton>
 #include <QTreeWidget>
 
 #include "support/entry_windows.h"
@@ -10,6 +11,7 @@
 #include "windows/form_multi_add.h"
 #include "windows/ui/amount_box.h"
 #include "windows/ui/byte_limited_edit.h"
+#include "windows/ui/date_picker.h"
 #include "windows/ui/name_combo.h"
 #include "windows/ui/popup_combo.h"
 
