@@ -94,11 +94,22 @@ size_t character_offset(std::string_view text, size_t n)
     return offset;
 }
 
-std::string replace_line_breaks(std::string text)
+std::string replace_line_breaks(const std::string& text)
 {
-    for (size_t at = text.find(crlf); at != std::string::npos; at = text.find(crlf, at + 1))
-        text.replace(at, crlf.size(), " ");
-    return text;
+    if (text.find(crlf) == std::string::npos)
+        return text;
+    std::string result;
+    result.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, crlf.size(), crlf) == 0) {
+            result.push_back(' ');
+            ++i;
+        }
+        else {
+            result.push_back(text[i]);
+        }
+    }
+    return result;
 }
 
 bool must_quote(std::string_view text)
