@@ -4,8 +4,8 @@ namespace tavelo {
 
 SingleCopyLock::SingleCopyLock(const QString& path) : m_path(path), m_lock(path)
 {
-    // QLockFile would otherwise call any lock older than 30 seconds stale and take it from a copy that
-    // is still running. Without the age rule, only a lock whose process has ended is stale.
+    // Only a lock whose process has ended is stale. Without this, a lock whose owner cannot be
+    // checked (a copy on another host sharing the folder) would be taken after 30 seconds.
     m_lock.setStaleLockTime(0);
 }
 
