@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "storage/year_file.h"
+#include "windows/form_input.h"
 #include "windows/ui/brand.h"
 #include "windows/ui/style.h"
 
@@ -100,8 +101,12 @@ bool form_menu::account_recorded()
     return false;
 }
 
-// The entry window arrives with its own issue; this slot is where it is opened.
-void form_menu::cmd_toroku_Click() { m_context.ledger.selected_index = -1; }
+// "登録": the single entry window in new-entry mode.
+void form_menu::cmd_toroku_Click()
+{
+    m_context.ledger.selected_index = -1;
+    open_child(new form_input(m_context));
+}
 
 // The view windows arrive with their own issues; each button already keeps its data check and the
 // hand-over values its window reads.
