@@ -57,6 +57,14 @@ form_menu::form_menu(AppContext& context, QWidget* parent)
     cmd_toroku->setFocus();
 }
 
+form_menu::~form_menu()
+{
+    // Child windows still open are deleted after this destructor; their destroyed signal must not
+    // reach child_closed on a menu that is half gone.
+    for (QObject* child : children())
+        disconnect(child, &QObject::destroyed, this, nullptr);
+}
+
 QPushButton* form_menu::add_button(const char* name, const QString& caption, void (form_menu::*slot)())
 {
     auto* button = new QPushButton(caption, this);

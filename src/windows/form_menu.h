@@ -18,6 +18,7 @@ class form_menu : public QWidget {
     Q_OBJECT
 public:
     explicit form_menu(AppContext& context, QWidget* parent = nullptr);
+    ~form_menu() override;
 
     // What the user chose after a failed save at shutdown.
     enum class SaveFailureAnswer { retry, quit_without_saving };

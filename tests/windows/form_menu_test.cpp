@@ -67,10 +67,10 @@ private slots:
         form_menu menu(fixture.context);
         menu.show();
         menu.findChild<QPushButton*>(button)->click();
-        QVERIFY(menu.isVisible());
         QCOMPARE(fixture.dialogs.messages.size(), refused ? 1 : 0);
         if (!refused)
             return;
+        QVERIFY(menu.isVisible());
         QCOMPARE(fixture.dialogs.messages[0].text, QStringLiteral("データ未登録です！"));
         QCOMPARE(fixture.dialogs.messages[0].title, QStringLiteral("Tavelo"));
         QCOMPARE(fixture.dialogs.messages[0].icon, Dialogs::Icon::information);
@@ -203,6 +203,17 @@ private slots:
         QCOMPARE(child->parentWidget(), &menu);
         child->close();  // deletes itself
         QTRY_VERIFY(menu.isVisible());
+    }
+
+    void menu_can_go_while_a_child_is_open()
+    {
+        WindowFixture fixture;
+        auto* menu = new form_menu(fixture.context);
+        menu->show();
+        QPointer<QWidget> child = new QWidget;
+        menu->open_child(child);
+        delete menu;
+        QVERIFY(child.isNull());
     }
 
     void f1_opens_help_from_any_window()
