@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "ledger/cp932.h"
 #include "ledger/registry.h"
 #include "storage/year_file.h"
 
@@ -57,6 +58,37 @@ void store_year_totals(Ledger& ledger)
         ledger.account_flows[a][index] = {ledger.accounts[a].deposits, ledger.accounts[a].withdrawals};
 }
 
+bool same_record(const StoredRecord& a, const StoredRecord& b)
+{
+    const EntryRecord& x = a.entry;
+    const EntryRecord& y = b.entry;
+    return a.month == b.month && x.day == y.day && x.description == y.description && x.kind == y.kind &&
+           x.category == y.category && x.account == y.account && x.amount == y.amount;
+}
+
+// The fast reader must agree with read_record + parse_record on every line it accepts.
+void check_plain_reader(std::string_view bytes)
+{
+    auto text = from_cp932(bytes);
+    if (!text)
+        return;
+    LineCursor fast(*text);
+    LineCursor general(*text);
+    std::vector<std::string> fields;
+    while (!fast.at_end()) {
+        StoredRecord plain;
+        const bool accepted = read_plain_record(fast, plain);
+        read_record(general, fields);
+        if (!accepted) {
+            read_record(fast, fields);
+            continue;
+        }
+        StoredRecord parsed;
+        if (!parse_record(fields, false, parsed) || !same_record(plain, parsed) || fast.next != general.next)
+            std::abort();
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -68,6 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FixedClock clock({2026, 11, 20});
     CancellingPrompts prompts;
     StorageContext context{folder, clock, prompts};
+    check_plain_reader(bytes);
     Ledger ledger = ledger_for(size % 2 == 0);
 
     // First as it comes: the stored sums are 0, so most inputs end in the cancelled dialog.

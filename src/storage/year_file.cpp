@@ -1,6 +1,5 @@
 #include "storage/year_file.h"
 
-#include <charconv>
 #include <limits>
 
 #include "ledger/calendar.h"
@@ -18,21 +17,32 @@ namespace {
 
 constexpr std::string_view crlf = "\r\n";
 
-// Reads one line of a record into the fields; true while a quoted field is still open at its end.
-bool read_record_line(std::string_view line, std::vector<std::string>& fields, std::string& current, bool in_quotes)
+bool is_record_special(char c) { return c == '"' || c == ',' || c == '\\'; }
+
+// The next field buffer of a record, emptied; buffers are reused from record to record.
+std::string& next_field(std::vector<std::string>& fields, size_t index)
 {
+    if (index == fields.size())
+        fields.emplace_back();
+    fields[index].clear();
+    return fields[index];
+}
+
+// Reads one line of a record into the fields; true while a quoted field is still open at its end.
+bool read_record_line(std::string_view line, std::vector<std::string>& fields, size_t& field, bool in_quotes)
+{
+    std::string* current = &fields[field];
     for (size_t k = 0; k < line.size(); ++k) {
         const char c = line[k];
-        if (c == '"' && current.empty() && !in_quotes) {
+        if (c == '"' && current->empty() && !in_quotes) {
             in_quotes = true;
         }
         else if (c == ',' && !in_quotes) {
-            fields.push_back(std::move(current));
-            current.clear();
+            current = &next_field(fields, ++field);
         }
         else if (c == '"' && in_quotes) {
             if (k + 1 < line.size() && line[k + 1] == '"') {
-                current.push_back('"');
+                current->push_back('"');
                 ++k;
             }
             else {
@@ -44,12 +54,17 @@ bool read_record_line(std::string_view line, std::vector<std::string>& fields, s
             if (k >= line.size())
                 break;
             if (line[k] == 'n')
-                current += crlf;
+                *current += crlf;
             else
-                current.push_back(line[k]);
+                current->push_back(line[k]);
         }
         else {
-            current.push_back(c);
+            // A run of ordinary characters goes in at once.
+            size_t end = k + 1;
+            while (end < line.size() && !is_record_special(line[end]))
+                ++end;
+            current->append(line.substr(k, end - k));
+            k = end - 1;
         }
     }
     return in_quotes;
@@ -59,15 +74,24 @@ template <typename Int>
 std::optional<Int> parse_integer(std::string_view text)
 {
     // An optional minus, then digits only: blanks, fractions and signs elsewhere are damage.
-    if (text.empty() || text == "-")
+    const bool negative = !text.empty() && text.front() == '-';
+    size_t i = negative ? 1 : 0;
+    if (i == text.size())
         return std::nullopt;
-    if (text.front() != '-' && (text.front() < '0' || text.front() > '9'))
+    int64_t value = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+        if (value > int64_t{std::numeric_limits<Int>::max()} + 1)
+            return std::nullopt;
+    }
+    if (negative)
+        value = -value;
+    if (value < std::numeric_limits<Int>::min() || value > std::numeric_limits<Int>::max())
         return std::nullopt;
-    Int value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
+    return static_cast<Int>(value);
 }
 
 // The number made by the leading digits of text[from, from + 2); 0 when there are none.
@@ -94,7 +118,7 @@ size_t character_offset(std::string_view text, size_t n)
     return offset;
 }
 
-std::string replace_line_breaks(const std::string& text)
+std::string replace_line_breaks(std::string text)
 {
     if (text.find(crlf) == std::string::npos)
         return text;
@@ -179,18 +203,24 @@ constexpr const char* no_room_message = "メモリが足りません！";
 
 LineCursor::LineCursor(std::string_view text) : lines(split_lines(text)) {}
 
+void read_record(LineCursor& cursor, std::vector<std::string>& fields)
+{
+    size_t field = 0;
+    next_field(fields, 0);
+    bool in_quotes = false;
+    while (!cursor.at_end()) {
+        in_quotes = read_record_line(cursor.lines[cursor.next++], fields, field, in_quotes);
+        if (!in_quotes || cursor.at_end())
+            break;
+        fields[field] += crlf;
+    }
+    fields.resize(field + 1);
+}
+
 std::vector<std::string> read_record(LineCursor& cursor)
 {
     std::vector<std::string> fields;
-    std::string current;
-    bool in_quotes = false;
-    while (!cursor.at_end()) {
-        in_quotes = read_record_line(cursor.lines[cursor.next++], fields, current, in_quotes);
-        if (!in_quotes || cursor.at_end())
-            break;
-        current += crlf;
-    }
-    fields.push_back(std::move(current));
+    read_record(cursor, fields);
     return fields;
 }
 
@@ -209,26 +239,81 @@ void write_record(std::string& out, const std::array<std::string, 6>& values, co
     out += crlf;
 }
 
-std::optional<StoredRecord> parse_record(const std::vector<std::string>& fields, bool keep_line_breaks)
+namespace {
+
+// The date and the four numbers of a record; the description is the caller's.
+bool parse_record_numbers(std::string_view date, std::string_view kind_text, std::string_view category_text,
+                          std::string_view account_text, std::string_view amount_text, StoredRecord& record)
 {
-    if (fields.size() != 6)
-        return std::nullopt;
-    auto kind = parse_integer<int16_t>(fields[2]);
-    auto category = parse_integer<int16_t>(fields[3]);
-    auto account = parse_integer<int16_t>(fields[4]);
-    auto amount = parse_integer<int32_t>(fields[5]);
+    auto kind = parse_integer<int16_t>(kind_text);
+    auto category = parse_integer<int16_t>(category_text);
+    auto account = parse_integer<int16_t>(account_text);
+    auto amount = parse_integer<int32_t>(amount_text);
     if (!kind || !category || !account || !amount)
-        return std::nullopt;
-    StoredRecord record;
-    const std::string& date = fields[0];
+        return false;
     record.month = leading_number(date, 0);
     // Characters, not bytes: the day is the fourth and fifth character of the date field.
     record.entry.day = static_cast<int16_t>(leading_number(date, character_offset(date, 3)));
-    record.entry.description = keep_line_breaks ? fields[1] : replace_line_breaks(fields[1]);
     record.entry.kind = *kind;
     record.entry.category = *category;
     record.entry.account = *account;
     record.entry.amount = *amount;
+    return true;
+}
+
+}  // namespace
+
+bool parse_record(std::vector<std::string>& fields, bool keep_line_breaks, StoredRecord& record)
+{
+    if (fields.size() != 6 || !parse_record_numbers(fields[0], fields[2], fields[3], fields[4], fields[5], record))
+        return false;
+    record.entry.description.swap(fields[1]);
+    if (!keep_line_breaks)
+        record.entry.description = replace_line_breaks(std::move(record.entry.description));
+    return true;
+}
+
+bool read_plain_record(LineCursor& cursor, StoredRecord& record)
+{
+    if (cursor.at_end())
+        return false;
+    const std::string_view line = cursor.lines[cursor.next];
+    // "date","description",kind,category,account,amount with no quote or backslash inside a field:
+    // the reader's rules then give exactly these six pieces.
+    if (line.size() < 2 || line[0] != '"' || line.find('\\') != std::string_view::npos)
+        return false;
+    const size_t date_end = line.find('"', 1);
+    if (date_end == std::string_view::npos || date_end + 2 >= line.size() || line[date_end + 1] != ',' ||
+        line[date_end + 2] != '"')
+        return false;
+    const size_t text_begin = date_end + 3;
+    const size_t text_end = line.find('"', text_begin);
+    if (text_end == std::string_view::npos || text_end + 1 >= line.size() || line[text_end + 1] != ',')
+        return false;
+    std::string_view rest = line.substr(text_end + 2);
+    if (rest.find('"') != std::string_view::npos)
+        return false;
+    std::array<std::string_view, 4> numbers;
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        const size_t comma = rest.find(',');
+        if ((comma == std::string_view::npos) != (i + 1 == numbers.size()))
+            return false;
+        numbers[i] = rest.substr(0, comma);
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    }
+    if (!parse_record_numbers(line.substr(1, date_end - 1), numbers[0], numbers[1], numbers[2], numbers[3], record))
+        return false;
+    record.entry.description.assign(line.substr(text_begin, text_end - text_begin));
+    ++cursor.next;
+    return true;
+}
+
+std::optional<StoredRecord> parse_record(const std::vector<std::string>& fields, bool keep_line_breaks)
+{
+    std::vector<std::string> copy = fields;
+    StoredRecord record;
+    if (!parse_record(copy, keep_line_breaks, record))
+        return std::nullopt;
     return record;
 }
 
@@ -317,11 +402,15 @@ YearReadStatus read_year_text(Ledger& ledger, std::string_view text,
     clear_year(ledger);
     bool asked = false;
     LineCursor cursor(text);
+    std::vector<std::string> fields;
+    StoredRecord stored;
     while (!cursor.at_end()) {
-        auto record = parse_record(read_record(cursor));
-        if (!record)
-            return YearReadStatus::damaged;
-        const EntryRecord& entry = record->entry;
+        if (!read_plain_record(cursor, stored)) {
+            read_record(cursor, fields);
+            if (!parse_record(fields, false, stored))
+                return YearReadStatus::damaged;
+        }
+        const EntryRecord& entry = stored.entry;
         if (ledger.data_changed == 0 && entry.kind > 2 && ledger.account_count == 0 && !asked) {
             asked = true;
             auto name = ask_main_bank();
@@ -330,9 +419,9 @@ YearReadStatus read_year_text(Ledger& ledger, std::string_view text,
             add_account(ledger, *name);
             ledger.data_changed = 1;
         }
-        if (record_out_of_range(ledger, record->month, entry))
+        if (record_out_of_range(ledger, stored.month, entry))
             return YearReadStatus::damaged;
-        PostResult posted = insert_entry(ledger, record->month, entry, false);
+        PostResult posted = insert_entry(ledger, stored.month, entry, false);
         if (posted.status == PostStatus::no_room)
             return YearReadStatus::no_room;
         // Totals beyond 32 bits cannot match any stored sum.

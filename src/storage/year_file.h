@@ -28,6 +28,8 @@ struct LineCursor {
 // keeps the line break as CR LF. "\\n" gives CR LF, "\\" followed by another character gives that
 // character, "" inside quotes gives one double quote. A blank line gives one empty field.
 std::vector<std::string> read_record(LineCursor& cursor);
+// The same into fields, reusing its buffers: a long file then costs no allocation per field.
+void read_record(LineCursor& cursor, std::vector<std::string>& fields);
 
 // Appends one record and its CR LF to out (UTF-8; the caller encodes the whole file).
 void write_record(std::string& out, const std::array<std::string, 6>& values, const std::array<bool, 6>& quoted);
@@ -42,6 +44,14 @@ struct StoredRecord {
 // digits, nothing else). nullopt for a wrong number of fields or a field that is not such a number.
 // Line breaks in the description become one space unless keep_line_breaks.
 std::optional<StoredRecord> parse_record(const std::vector<std::string>& fields, bool keep_line_breaks = false);
+// The same into record, taking the description out of fields (which is left spent); false for nullopt.
+bool parse_record(std::vector<std::string>& fields, bool keep_line_breaks, StoredRecord& record);
+
+// The fast way through a year file: reads the next line straight into record when it has the shape
+// every written record has ("date","description",kind,category,account,amount with no quote or
+// backslash inside a field). False, consuming nothing, for any other line: read_record and
+// parse_record then take it, and give the same result for a line this accepts.
+bool read_plain_record(LineCursor& cursor, StoredRecord& record);
 
 // True when the record cannot belong to this ledger: month outside 1..12, a day past the month's
 // length (29 February always passes, day 0 too), kind outside 1..6, or a category or account that is

@@ -115,6 +115,45 @@ TEST(RecordParser, ConvertsOnlyWholeNumbersThatFit)
         EXPECT_FALSE(parse(fields)) << fields[2] << "|" << fields[3] << "|" << fields[5];
 }
 
+TEST(PlainRecordReader, AgreesWithTheGeneralReaderOrLeavesTheLineToIt)
+{
+    struct Case {
+        std::string line;
+        bool plain;
+    };
+    const Case cases[] = {
+        {"\"04/01\",\"表ソ能\",6,2,1,-80000", true},
+        {"\"04,01\",\"a,b\",1,0,0,5", true},
+        {"\"\",\"\",1,0,0,5", true},
+        {"\"04/01\",\"a\nb\",1,0,0,5", true},  // a lone LF is no line end
+        {"\"04/01\",\"a\"\"b\",1,0,0,5", false},
+        {"\"04/01\",\"a\\\\b\",1,0,0,5", false},
+        {"04/01,\"a\",1,0,0,5", false},
+        {"\"04/01\",a,1,0,0,5", false},
+        {"\"04/01\",\"a\",1,0,0", false},
+        {"\"04/01\",\"a\",1,0,0,5,6", false},
+        {"\"04/01\",\"a\",1,0,0,1.5", false},
+        {"\"04/01\",\"a\",1,0,0,\"5\"", false},
+        {"\"04/01\",\"open", false},
+    };
+    for (const Case& c : cases) {
+        LineCursor fast(c.line);
+        StoredRecord plain;
+        EXPECT_EQ(read_plain_record(fast, plain), c.plain) << c.line;
+        EXPECT_EQ(fast.next, c.plain ? 1u : 0u) << c.line;
+        if (!c.plain)
+            continue;
+        LineCursor general(c.line);
+        auto parsed = parse_record(read_record(general));
+        ASSERT_TRUE(parsed) << c.line;
+        EXPECT_EQ(std::tie(plain.month, plain.entry.day, plain.entry.description, plain.entry.kind, plain.entry.category,
+                           plain.entry.account, plain.entry.amount),
+                  std::tie(parsed->month, parsed->entry.day, parsed->entry.description, parsed->entry.kind,
+                           parsed->entry.category, parsed->entry.account, parsed->entry.amount))
+            << c.line;
+    }
+}
+
 TEST(RecordCheck, RefusesDaysKindsAndRowsOutsideTheLedger)
 {
     Ledger ledger = test_support::small_ledger();  // two categories a side, two accounts
