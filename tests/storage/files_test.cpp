@@ -1,5 +1,8 @@
 #include "storage/files.h"
 
+#include <cstdlib>
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include "storage_support.h"
@@ -58,6 +61,55 @@ TEST(AtomicWrite, ReportsTheSystemsReasonWithThePath)
     ASSERT_TRUE(error);
     EXPECT_EQ(error->path, folder.file("missing/zenmo.def"));
     EXPECT_EQ(error->reason, "No such file or directory");
+}
+
+// Sets environment variables for one test and restores them afterwards.
+class ScopedEnvironment {
+public:
+    void set(const char* name, const char* value)
+    {
+        const char* old = std::getenv(name);
+        saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedEnvironment()
+    {
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+            if (it->second)
+                ::setenv(it->first.c_str(), it->second->c_str(), 1);
+            else
+                ::unsetenv(it->first.c_str());
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST(DataFolder, TakesTheVariableThenTheXdgFolderThenHome)
+{
+    struct Case {
+        const char* data_dir;
+        const char* xdg;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/srv/ledger", "/xdg", "/srv/ledger"},
+        {"", "/xdg", "/xdg/tavelo"},
+        {nullptr, "/xdg/", "/xdg/tavelo"},
+        {nullptr, nullptr, "/home/user/.local/share/tavelo"},
+    };
+    for (const Case& c : cases) {
+        ScopedEnvironment environment;
+        environment.set("TAVELO_DATA_DIR", c.data_dir);
+        environment.set("XDG_DATA_HOME", c.xdg);
+        environment.set("HOME", "/home/user");
+        EXPECT_EQ(data_folder_from_environment(), c.expected);
+    }
+    EXPECT_EQ(join_path("/data/", "zenmo.def"), "/data/zenmo.def");
 }
 
 }  // namespace
