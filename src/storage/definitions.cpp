@@ -27,7 +27,8 @@ bool read_byte(ByteReader& reader, unsigned char& byte)
     return true;
 }
 
-// Everything but the settings and the tables that load_definitions resets before it reads.
+// The state before a definition file is read: the two default categories, no year, no sums and no
+// balances. The fiscal settings stay.
 void reset_definitions(Ledger& ledger)
 {
     ledger.entries.clear();
