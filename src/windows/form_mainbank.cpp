@@ -1,7 +1,6 @@
 #include "windows/form_mainbank.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -27,16 +26,12 @@ form_mainbank::form_mainbank(Dialogs& dialogs, QWidget* owner) : FixedDialog(own
     cmd_ok->setDefault(true);
     cmd_ok->setEnabled(false);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmd_ok);
-
     auto* layout = new QVBoxLayout(this);
     style::set_window_layout(layout);
     layout->addWidget(Label1);
     layout->addWidget(txt_mainbank);
     layout->addSpacing(style::spacing);
-    layout->addLayout(buttons);
+    layout->addLayout(style::button_row({cmd_ok}));
     style::fix_dialog_size(this);
 
     txt_mainbank->installEventFilter(this);

@@ -1,6 +1,5 @@
 #include "windows/form_msgbox.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -29,19 +28,11 @@ form_msgbox::form_msgbox(Ledger& ledger, QWidget* owner)
     cmd_patch->setAutoDefault(false);
     cmd_cancel->setAutoDefault(false);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(style::spacing);
-    buttons->addStretch();
-    buttons->addWidget(cmd_retry);
-    buttons->addWidget(cmd_patch);
-    buttons->addWidget(cmd_cancel);
-    buttons->addStretch();
-
     auto* layout = new QVBoxLayout(this);
     style::set_window_layout(layout);
     layout->addWidget(lbl_msg);
     layout->addSpacing(style::spacing);
-    layout->addLayout(buttons);
+    layout->addLayout(style::button_row({cmd_retry, cmd_patch, cmd_cancel}, Qt::AlignHCenter));
     style::fix_dialog_size(this);
 
     connect(cmd_retry, &QPushButton::clicked, this, &form_msgbox::cmd_retry_Click);

@@ -46,15 +46,11 @@ form_start::form_start(QWidget* owner) : FixedDialog(owner)
     grid->addWidget(Label2, 1, 0);
     grid->addLayout(options, 1, 1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmd_ok);
-
     auto* layout = new QVBoxLayout(this);
     style::set_window_layout(layout);
     layout->addLayout(grid);
     layout->addSpacing(style::spacing);
-    layout->addLayout(buttons);
+    layout->addLayout(style::button_row({cmd_ok}));
     style::fix_dialog_size(this);
 
     connect(cmb_tuki, &QComboBox::currentIndexChanged, this, &form_start::cmb_tuki_Click);

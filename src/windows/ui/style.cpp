@@ -1,6 +1,7 @@
 #include "windows/ui/style.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QLayout>
 #include <QLocale>
 #include <QPushButton>
@@ -34,6 +35,18 @@ QPushButton* make_button(const QString& caption, QWidget* parent)
     auto* button = new QPushButton(caption, parent);
     set_button_size(button);
     return button;
+}
+
+QHBoxLayout* button_row(std::initializer_list<QPushButton*> buttons, Qt::Alignment alignment)
+{
+    auto* row = new QHBoxLayout;
+    row->setSpacing(spacing);
+    row->addStretch();
+    for (QPushButton* button : buttons)
+        row->addWidget(button);
+    if (alignment & Qt::AlignHCenter)
+        row->addStretch();
+    return row;
 }
 
 void set_window_layout(QLayout* layout)

@@ -4,8 +4,10 @@
 
 #include <QFont>
 #include <QString>
+#include <initializer_list>
 
 class QApplication;
+class QHBoxLayout;
 class QLayout;
 class QPushButton;
 class QWidget;
@@ -27,6 +29,8 @@ void setup_application(QApplication& app);
 // A command button of the common size.
 QPushButton* make_button(const QString& caption, QWidget* parent);
 void set_button_size(QPushButton* button);
+// A row of buttons at the bottom of a dialog: right-aligned, or centred.
+QHBoxLayout* button_row(std::initializer_list<QPushButton*> buttons, Qt::Alignment alignment = Qt::AlignRight);
 // Margins and spacing of a window's top layout.
 void set_window_layout(QLayout* layout);
 // A fixed-size dialog: no resize grip, size from its layout, no help or maximise buttons.

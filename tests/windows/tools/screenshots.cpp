@@ -14,9 +14,11 @@
 #include "ledger/registry.h"
 #include "storage/clock.h"
 #include "windows/app_context.h"
+#include "windows/form_input.h"
 #include "windows/form_mainbank.h"
 #include "windows/form_menu.h"
 #include "windows/form_msgbox.h"
+#include "windows/form_multi.h"
 #include "windows/form_start.h"
 #include "windows/ui/brand.h"
 #include "windows/ui/byte_limited_edit.h"
@@ -84,8 +86,25 @@ int main(int argc, char* argv[])
     WindowPrompts prompts(ledger, dialogs);
     AppContext context{ledger, clock, data.path().toStdString(), dialogs, prompts};
 
+    add_income_category(ledger, "給与");
+    add_expense_category(ledger, "食費");
+    add_expense_category(ledger, "光熱費");
+    add_account(ledger, "みずほ銀行");
+    add_account(ledger, "ゆうちょ");
+
     form_menu menu(context);
     shoot(&menu, QStringLiteral("form_menu"));
+
+    // The entry windows, empty and in new-entry mode.
+    ledger.selected_index = -1;
+    {
+        form_input input(context);
+        shoot(&input, QStringLiteral("form_input"));
+    }
+    {
+        form_multi multi(context, nullptr, 0);
+        shoot(&multi, QStringLiteral("form_multi"));
+    }
 
     form_start start;
     start.cmb_tuki->setCurrentIndex(3);
