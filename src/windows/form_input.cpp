@@ -7,10 +7,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ledger/batch.h"
 #include "ledger/calendar.h"
 #include "ledger/entry_date.h"
 #include "ledger/registry.h"
-#include "storage/flow_tables.h"
 #include "storage/posting_across_years.h"
 #include "windows/form_multi.h"
 #include "windows/ui/amount_box.h"
@@ -31,22 +31,6 @@ bool uses_income_categories(int index) { return index == 0 || index == 4; }
 bool uses_expense_categories(int index) { return index == 1 || index == 5; }
 bool uses_bank(int index) { return index >= 2; }
 bool is_transfer(int index) { return index == 2 || index == 3; }
-
-std::vector<std::string> names_of(const std::vector<CategoryTotals>& table, int count)
-{
-    std::vector<std::string> names;
-    for (int row = 0; row < count; ++row)
-        names.push_back(table[row].name);
-    return names;
-}
-
-std::vector<std::string> account_names(const Ledger& ledger)
-{
-    std::vector<std::string> names;
-    for (int row = 0; row < ledger.account_count; ++row)
-        names.push_back(ledger.accounts[row].name);
-    return names;
-}
 
 }  // namespace
 
@@ -168,9 +152,9 @@ void form_input::fill_categories(int kind_index)
 {
     const Ledger& ledger = m_context.ledger;
     if (uses_income_categories(kind_index))
-        cmb_bunrui->set_names(names_of(ledger.income_categories, ledger.income_category_count));
+        cmb_bunrui->set_names(category_choices(ledger, Batch{}, side_income));
     else if (uses_expense_categories(kind_index))
-        cmb_bunrui->set_names(names_of(ledger.expense_categories, ledger.expense_category_count));
+        cmb_bunrui->set_names(category_choices(ledger, Batch{}, side_expense));
     else
         cmb_bunrui->set_names({});
     const bool has_categories = !is_transfer(kind_index);
@@ -210,53 +194,29 @@ void form_input::check_input()
     cmd_multi->setEnabled(acceptable && !is_transfer(cmb_kind->currentIndex()));
 }
 
-// A typed name is registered and then selected, so a second confirmation after a failed year switch
-// does not register it again.
 int16_t form_input::category_for_posting(int kind_index)
 {
     if (!cmb_bunrui->isEnabled())
         return 0;
-    if (cmb_bunrui->selected_row() >= 0)
-        return static_cast<int16_t>(cmb_bunrui->selected_row());
     Ledger& ledger = m_context.ledger;
-    const bool expense = uses_expense_categories(kind_index);
-    const int16_t row = expense ? ledger.expense_category_count : ledger.income_category_count;
-    const std::string name = cmb_bunrui->name_text();
-    if (expense)
-        add_expense_category(ledger, name);
-    else
-        add_income_category(ledger, name);
-    ledger.data_changed = 1;
-    cmb_bunrui->add_name(name);
-    cmb_bunrui->select_row(row);
-    return row;
+    if (uses_expense_categories(kind_index))
+        return cmb_bunrui->row_registering_typed_name(ledger, ledger.expense_category_count, add_expense_category);
+    return cmb_bunrui->row_registering_typed_name(ledger, ledger.income_category_count, add_income_category);
 }
 
 int16_t form_input::account_for_posting()
 {
     if (!cmb_bank->isEnabled())
         return 0;
-    if (cmb_bank->selected_row() >= 0)
-        return static_cast<int16_t>(cmb_bank->selected_row());
-    Ledger& ledger = m_context.ledger;
-    const int16_t row = ledger.account_count;
-    const std::string name = cmb_bank->name_text();
-    add_account(ledger, name);
-    ledger.data_changed = 1;
-    cmb_bank->add_name(name);
-    cmb_bank->select_row(row);
-    return row;
+    return cmb_bank->row_registering_typed_name(m_context.ledger, m_context.ledger.account_count, add_account);
 }
 
 void form_input::cmd_input_Click()
 {
-    if (!m_context.dialogs.ask_yes_no(this, QStringLiteral("これでいいですか？")))
-        return;
-    Ledger& ledger = m_context.ledger;
     const Date date = cmb_date->value();
-    const Date today = m_context.clock.today();
-    const int fiscal_year = fiscal_year_of(ledger, date.year, date.month);
-    note_entry_year(ledger, fiscal_year, fiscal_year_of(ledger, today.year, today.month));
+    const std::optional<int> fiscal_year = confirm_entry_posting(m_context, this, date);
+    if (!fiscal_year)
+        return;
 
     const int kind_index = cmb_kind->currentIndex();
     EntryRecord record;
@@ -268,12 +228,12 @@ void form_input::cmd_input_Click()
     record.amount = txt_kingaku->amount();
 
     if (change_mode()) {
-        if (post_change(record, date.month, fiscal_year))
+        if (post_change(record, date.month, *fiscal_year))
             accept();
         return;
     }
     StorageContext storage = m_context.storage();
-    const YearPosting posting = post_into_year(storage, ledger, fiscal_year, [&](Ledger& l) {
+    const YearPosting posting = post_into_year(storage, m_context.ledger, *fiscal_year, [&](Ledger& l) {
         return insert_entry(l, date.month, record, true);
     });
     if (report_year_posting(m_context.dialogs, this, posting))

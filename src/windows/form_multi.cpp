@@ -15,7 +15,6 @@
 #include "ledger/registry.h"
 #include "ledger/text.h"
 #include "storage/csv_import.h"
-#include "storage/flow_tables.h"
 #include "storage/posting_across_years.h"
 #include "windows/form_input.h"
 #include "windows/form_multi_add.h"
@@ -33,14 +32,6 @@ enum Column { column_description, column_side, column_category, column_amount };
 QString yen(int64_t amount) { return QString::fromStdString(format_amount(amount, AmountMask::grouped)) + u'円'; }
 
 QString side_text(int16_t side) { return side == side_income ? QStringLiteral("入金") : QStringLiteral("出金"); }
-
-std::vector<std::string> account_names(const Ledger& ledger)
-{
-    std::vector<std::string> names;
-    for (int row = 0; row < ledger.account_count; ++row)
-        names.push_back(ledger.accounts[row].name);
-    return names;
-}
 
 }  // namespace
 
@@ -342,32 +333,20 @@ void form_multi::cmd_clear_Click()
     hyoji();
 }
 
-// A typed bank name is registered and then selected, so a second attempt does not register it again.
 int16_t form_multi::account_for_posting()
 {
     if (!chk_bank->isChecked())
         return 0;
-    if (cmb_bank->selected_row() >= 0)
-        return static_cast<int16_t>(cmb_bank->selected_row());
-    Ledger& ledger = m_context.ledger;
-    const int16_t row = ledger.account_count;
-    const std::string name = cmb_bank->name_text();
-    add_account(ledger, name);
-    ledger.data_changed = 1;
-    cmb_bank->add_name(name);
-    cmb_bank->select_row(row);
-    return row;
+    return cmb_bank->row_registering_typed_name(m_context.ledger, m_context.ledger.account_count, add_account);
 }
 
 void form_multi::cmd_input_Click()
 {
-    if (!m_context.dialogs.ask_yes_no(this, QStringLiteral("これでいいですか？")))
+    const Date date = cmb_date->value();
+    const std::optional<int> fiscal_year = confirm_entry_posting(m_context, this, date);
+    if (!fiscal_year)
         return;
     Ledger& ledger = m_context.ledger;
-    const Date date = cmb_date->value();
-    const Date today = m_context.clock.today();
-    const int fiscal_year = fiscal_year_of(ledger, date.year, date.month);
-    note_entry_year(ledger, fiscal_year, fiscal_year_of(ledger, today.year, today.month));
 
     BatchBooking booking;
     booking.month = date.month;
@@ -378,7 +357,7 @@ void form_multi::cmd_input_Click()
         register_new_categories(ledger, m_batch);
         ledger.data_changed = 1;
     }
-    if (post_lines(booking, fiscal_year))
+    if (post_lines(booking, *fiscal_year))
         accept();
 }
 

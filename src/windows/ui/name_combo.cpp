@@ -4,6 +4,14 @@
 
 namespace tavelo {
 
+std::vector<std::string> account_names(const Ledger& ledger)
+{
+    std::vector<std::string> names;
+    for (int row = 0; row < ledger.account_count; ++row)
+        names.push_back(ledger.accounts[row].name);
+    return names;
+}
+
 NameComboBox::NameComboBox(Dialogs& dialogs, QWidget* parent) : PopupComboBox(parent)
 {
     setEditable(true);
@@ -51,5 +59,18 @@ void NameComboBox::set_typed_text(const QString& text)
 }
 
 std::string NameComboBox::name_text() const { return currentText().toStdString(); }
+
+int16_t NameComboBox::row_registering_typed_name(Ledger& ledger, int16_t count,
+                                                 void (*add)(Ledger&, const std::string&))
+{
+    if (selected_row() >= 0)
+        return static_cast<int16_t>(selected_row());
+    const std::string name = name_text();
+    add(ledger, name);
+    ledger.data_changed = 1;
+    add_name(name);
+    select_row(count);
+    return count;
+}
 
 }  // namespace tavelo

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ledger/ledger.h"
 #include "windows/ui/popup_combo.h"
 
 namespace tavelo {
@@ -13,6 +14,9 @@ namespace tavelo {
 class Dialogs;
 
 inline constexpr int name_max_bytes = 20;
+
+// The account names in row order, as the bank boxes list them.
+std::vector<std::string> account_names(const Ledger& ledger);
 
 class NameComboBox : public PopupComboBox {
     Q_OBJECT
@@ -28,6 +32,11 @@ public:
     void select_row(int row);
     void set_typed_text(const QString& text);
     std::string name_text() const;
+
+    // The picked row; a typed name is registered with `add` at row `count` (the table's count), added
+    // to the list and selected, so that a second attempt after a failed posting registers it no more.
+    int16_t row_registering_typed_name(Ledger& ledger, int16_t count,
+                                       void (*add)(Ledger&, const std::string&));
 
 signals:
     // A row was picked or the text was typed: the window re-checks its input.

@@ -4,9 +4,22 @@
 #include <QString>
 #include <cstdlib>
 
+#include "storage/flow_tables.h"
+#include "windows/app_context.h"
 #include "windows/ui/dialogs.h"
 
 namespace tavelo {
+
+std::optional<int> confirm_entry_posting(AppContext& context, QWidget* parent, const Date& date)
+{
+    if (!context.dialogs.ask_yes_no(parent, QStringLiteral("これでいいですか？")))
+        return std::nullopt;
+    Ledger& ledger = context.ledger;
+    const Date today = context.clock.today();
+    const int fiscal_year = fiscal_year_of(ledger, date.year, date.month);
+    note_entry_year(ledger, fiscal_year, fiscal_year_of(ledger, today.year, today.month));
+    return fiscal_year;
+}
 
 void report_refusal(Dialogs& dialogs, QWidget* parent, PostStatus status)
 {

@@ -3,6 +3,9 @@
 // already asked about a damaged year itself.
 #pragma once
 
+#include <optional>
+
+#include "ledger/calendar.h"
 #include "ledger/posting.h"
 #include "storage/posting_across_years.h"
 
@@ -11,6 +14,11 @@ class QWidget;
 namespace tavelo {
 
 class Dialogs;
+struct AppContext;
+
+// Asks "これでいいですか？"; on Yes notes the fiscal year of the date (the very first entry sizes the
+// year tables, an older one lowers oldest_year) and returns it.
+std::optional<int> confirm_entry_posting(AppContext& context, QWidget* parent, const Date& date);
 
 // Shows the refusal's message; nothing for ok.
 void report_refusal(Dialogs& dialogs, QWidget* parent, PostStatus status);
