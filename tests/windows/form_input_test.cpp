@@ -1,5 +1,6 @@
 // The single entry window: its enable rules, the amount box, the name limit, posting (the first entry
 // ever, another fiscal year, a refusal), change mode and the hand-over to the batch window.
+#include <QAbstractItemView>
 #include <QFile>
 #include <QPushButton>
 #include <QtTest>
@@ -149,6 +150,24 @@ private slots:
         type_text(edit, QStringLiteral("äa"));  // ä has no CP932 form
         QCOMPARE(edit->text(), QStringLiteral("a"));
         QCOMPARE(f.dialogs.beeps, 3);
+    }
+
+    void page_keys_open_a_combos_list()
+    {
+        WindowFixture f;
+        prepare_ledger(f);
+        form_input w(f.context);
+        w.show();
+        for (QComboBox* combo : std::initializer_list<QComboBox*>{w.cmb_kind, w.cmb_bunrui}) {
+            QVERIFY(!combo->view()->isVisible());
+            QTest::keyClick(combo, Qt::Key_PageDown);
+            QTRY_VERIFY(combo->view()->isVisible());
+            combo->hidePopup();
+        }
+        QTest::keyClick(w.cmb_kind, Qt::Key_PageUp);
+        QTRY_VERIFY(w.cmb_kind->view()->isVisible());
+        QCOMPARE(w.cmb_kind->currentIndex(), 0);  // the key opens the list and picks nothing
+        w.cmb_kind->hidePopup();
     }
 
     void the_first_entry_ever_sizes_the_year_tables()
