@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Renders every window of Tavelo into a PNG (default folder: screenshots/), offscreen, so that the
-# look can be checked without a desktop.
+# Renders every window of Tavelo into a PNG (default folder: screenshots/) on a virtual 96-dpi X
+# display (Xvfb), so that the look can be checked without a desktop. Without Xvfb it falls back to
+# Qt's offscreen platform, which draws the same widgets.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-screenshots}
@@ -12,5 +13,10 @@ build=${TAVELO_BUILD_DIR:-build}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTAVELO_BENCH=OFF > /dev/null
 cmake --build "$build" -j"$(nproc)" --target tavelo_screenshots
 mkdir -p "$out"
-QT_QPA_PLATFORM=offscreen "$build/tests/windows/tavelo_screenshots" "$out"
+program="$build/tests/windows/tavelo_screenshots"
+if command -v xvfb-run > /dev/null; then
+  QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" "$program" "$out"
+else
+  QT_QPA_PLATFORM=offscreen "$program" "$out"
+fi
 echo "windows rendered into $out/"

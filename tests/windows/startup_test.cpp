@@ -1,13 +1,18 @@
 // Start-up: the single-copy lock and reading the definitions before the menu opens.
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 #include "app/single_copy_lock.h"
 #include "app/startup.h"
 #include "storage/definitions.h"
 #include "support/window_fixture.h"
+#include "windows/form_menu.h"
+#include "windows/form_start.h"
 
 using namespace tavelo;
 using tavelo::test_support::ScriptedDialogs;
@@ -27,6 +32,46 @@ qint64 ended_process_id()
     process.waitForFinished();
     return id;
 }
+
+// Answers what the program shows, as a user would, until the run ends: OK on a message box and
+// on form_start, Esc on the main menu. Records the texts of the message boxes.
+class User : public QObject {
+public:
+    QStringList boxes;
+    bool saw_start = false;
+    bool saw_menu = false;
+
+    User()
+    {
+        connect(&m_timer, &QTimer::timeout, this, &User::act);
+        m_timer.start(20);
+    }
+
+private:
+    void act()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            boxes.append(box->text());
+            box->buttons().constFirst()->click();
+            return;
+        }
+        if (auto* start = qobject_cast<form_start*>(modal)) {
+            saw_start = true;
+            start->cmd_ok->click();
+            return;
+        }
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (qobject_cast<form_menu*>(window) && window->isVisible()) {
+                saw_menu = true;
+                QTest::keyClick(window, Qt::Key_Escape);
+            }
+        }
+    }
+    QTimer m_timer;
+};
+
+QApplication& application() { return *static_cast<QApplication*>(QCoreApplication::instance()); }
 
 }  // namespace
 
@@ -118,6 +163,33 @@ private slots:
         QVERIFY(!load_ledger_at_start(fixture.context));
         QCOMPARE(fixture.prompts.start_settings_asked, 0);
         QCOMPARE(fixture.prompts.fatal_messages, std::vector<std::string>{"ファイル" + path + "は異常です！"});
+    }
+
+    void whole_run_from_first_start_to_escape()
+    {
+        QTemporaryDir folder;
+        qputenv("TAVELO_DATA_DIR", folder.path().toLocal8Bit());
+        User user;
+        QCOMPARE(run_tavelo(application()), 0);
+        QVERIFY(user.saw_start);
+        QVERIFY(user.saw_menu);
+        QVERIFY(user.boxes.isEmpty());
+        // Nothing was recorded, so nothing was written, and the lock is gone.
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    void whole_run_of_a_second_copy()
+    {
+        QTemporaryDir folder;
+        qputenv("TAVELO_DATA_DIR", folder.path().toLocal8Bit());
+        ScriptedDialogs dialogs;
+        SingleCopyLock first(lock_path(folder));
+        QVERIFY(take_single_copy_lock(first, dialogs));
+        User user;
+        QCOMPARE(run_tavelo(application()), 1);
+        QCOMPARE(user.boxes, QStringList{QStringLiteral("二重起動出来ません")});
+        QVERIFY(!user.saw_start);
+        QVERIFY(QFile::exists(lock_path(folder)));
     }
 };
 
