@@ -1,6 +1,7 @@
 #include "windows/form_multi.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -309,7 +310,7 @@ void form_multi::menu_csv_Click()
     const QString path = m_context.dialogs.open_file(this, QStringLiteral("CSV読込"), QString());
     if (path.isEmpty())
         return;
-    const CsvFileRead read = read_csv_file(path.toStdString());
+    const CsvFileRead read = read_csv_file(QFile::encodeName(path).toStdString());
     if (!read.ok()) {
         m_context.dialogs.message(this, QStringLiteral("CSVファイルは異常です。"));
         return;
