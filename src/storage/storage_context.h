@@ -31,7 +31,7 @@ enum class StorageStatus {
 
 struct StorageResult {
     StorageStatus status = StorageStatus::ok;
-    FileError error;  // set for save_failed (and for a cancelled load whose repair could not be written)
+    FileError error;  // set for save_failed (load_year too gives it, when a repair could not be written)
     bool ok() const { return status == StorageStatus::ok; }
 };
 
