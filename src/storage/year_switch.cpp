@@ -2,23 +2,12 @@
 
 #include <algorithm>
 
+#include "ledger/text.h"
 #include "storage/year_file.h"
 
 namespace tavelo {
 
 namespace {
-
-std::string last_four(int value)
-{
-    std::string text = std::to_string(value);
-    return text.size() > 4 ? text.substr(text.size() - 4) : text;
-}
-
-std::string two_wide(int value)
-{
-    std::string text = std::to_string(value);
-    return text.size() < 2 ? " " + text : text;
-}
 
 int today_fiscal_year(const Ledger& ledger, const Date& today)
 {
@@ -112,7 +101,9 @@ PeriodList month_list(const Ledger& ledger, const Date& today)
 std::string month_text(const Ledger& ledger, int fiscal_year, int slot)
 {
     const int month = month_of_slot(ledger, slot);
-    return last_four(calendar_year_of(ledger, fiscal_year, month)) + "年" + two_wide(month) + "月分";
+    const std::string year = std::to_string(calendar_year_of(ledger, fiscal_year, month));
+    return year.substr(year.size() - std::min<size_t>(year.size(), 4)) + "年" + right_align(std::to_string(month), 2) +
+           "月分";
 }
 
 int period_fiscal_year(const Ledger& ledger, PeriodListKind kind, int position)
