@@ -61,20 +61,6 @@ void keep_names_only(Ledger& ledger)
     ledger.account_flows.assign(ledger.accounts.size(), std::vector<YearFlow>(1));
 }
 
-bool read_names(ByteReader& reader, Ledger& ledger, void (*add)(Ledger&, const std::string&))
-{
-    int32_t count = 0;
-    if (!read_be_int(reader, count, 1))
-        return false;
-    for (int32_t i = 0; i < count; ++i) {
-        std::string name;
-        if (!read_fixed_text(reader, name, max_name_bytes))
-            return false;
-        add(ledger, name);
-    }
-    return true;
-}
-
 bool fits_int32(int64_t value)
 {
     return value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max();
@@ -94,8 +80,7 @@ bool read_sums(ByteReader& reader, std::vector<YearFlow>& flows, int years, int6
 
 DefinitionsStatus parse_body(ByteReader& reader, const Date& today, Ledger& ledger)
 {
-    if (!read_names(reader, ledger, add_income_category) || !read_names(reader, ledger, add_expense_category) ||
-        !read_names(reader, ledger, add_account))
+    if (!read_name_lists(reader, ledger))
         return DefinitionsStatus::damaged;
     int32_t oldest = 0;
     int32_t settings = 0;
@@ -261,6 +246,22 @@ bool read_fixed_text(ByteReader& reader, std::string& text, int max_bytes)
     if (!decoded)
         return false;
     text = std::move(*decoded);
+    return true;
+}
+
+bool read_name_lists(ByteReader& reader, Ledger& ledger)
+{
+    for (auto add : {add_income_category, add_expense_category, add_account}) {
+        int32_t count = 0;
+        if (!read_be_int(reader, count, 1))
+            return false;
+        for (int32_t i = 0; i < count; ++i) {
+            std::string name;
+            if (!read_fixed_text(reader, name, max_name_bytes))
+                return false;
+            add(ledger, name);
+        }
+    }
     return true;
 }
 

@@ -35,6 +35,10 @@ void write_be_int(std::string& out, int32_t value, int width);
 // False when the bytes end early, the length is too large or the bytes are not valid CP932.
 bool read_fixed_text(ByteReader& reader, std::string& text, int max_bytes);
 
+// The three counted name lists (income categories, expense categories, accounts), each a count byte
+// and that many names, registered in the ledger after whatever it holds.
+bool read_name_lists(ByteReader& reader, Ledger& ledger);
+
 // "ファイル" + path + "は異常です！"
 std::string damaged_file_message(const std::string& path);
 // "このプログラムでは読めません。" CR "プログラムバージョン" + 1.35 + "以降を御使用ください。"
