@@ -2,7 +2,6 @@
 
 #include <QEvent>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -103,15 +102,12 @@ void form_input::build_controls()
     fields->addWidget(new QLabel(QStringLiteral("円"), this), row - 1, 2);
     fields->setColumnMinimumWidth(1, 300);
 
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* button : {cmd_input, cmd_multi, cmd_clear, cmd_cansel})
-        buttons->addWidget(button);
 
     auto* top = new QVBoxLayout(this);
     style::set_window_layout(top);
     top->addLayout(fields);
     top->addSpacing(style::spacing);
-    top->addLayout(buttons);
+    top->addLayout(style::button_row({cmd_input, cmd_multi, cmd_clear, cmd_cansel}));
     style::fix_dialog_size(this);
     setWindowFlag(Qt::WindowMinimizeButtonHint, true);
 }

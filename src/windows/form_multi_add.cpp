@@ -1,7 +1,6 @@
 #include "windows/form_multi_add.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -45,13 +44,10 @@ form_multi_add::form_multi_add(form_multi& owner, Dialogs& dialogs) : QDialog(&o
     fields->addWidget(txt_kingaku, 3, 1);
     fields->addWidget(new QLabel(QStringLiteral("円"), this), 3, 2);
     fields->setColumnMinimumWidth(1, 280);
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* button : {cmd_input, cmd_clear, cmd_cansel})
-        buttons->addWidget(button);
     auto* top = new QVBoxLayout(this);
     style::set_window_layout(top);
     top->addLayout(fields);
-    top->addLayout(buttons);
+    top->addLayout(style::button_row({cmd_input, cmd_clear, cmd_cansel}));
     style::fix_dialog_size(this);
 
     cmb_kind->addItem(QStringLiteral("入金"));
