@@ -129,7 +129,7 @@ private slots:
         QCOMPARE(box.text(), QStringLiteral("99,999,999"));
     }
 
-    void names_are_limited_to_twenty_bytes()
+    void names_and_descriptions_are_limited_in_bytes()
     {
         WindowFixture f;
         prepare_ledger(f);
@@ -150,6 +150,10 @@ private slots:
         type_text(edit, QStringLiteral("äa"));  // ä has no CP932 form
         QCOMPARE(edit->text(), QStringLiteral("a"));
         QCOMPARE(f.dialogs.beeps, 3);
+
+        type_text(w.txt_tekiyou, QString(14, QChar(u'表')));  // descriptions hold 26 bytes
+        QCOMPARE(w.txt_tekiyou->text(), QString(13, QChar(u'表')));
+        QCOMPARE(f.dialogs.beeps, 4);
     }
 
     void page_keys_open_a_combos_list()
