@@ -334,6 +334,24 @@ private slots:
         QCOMPARE(w.txt_tekiyou->text(), QStringLiteral("a"));
     }
 
+    void a_minimised_change_window_hides_itself_for_the_correction_window()
+    {
+        WindowFixture f;
+        prepare_ledger(f);
+        QVERIFY(insert_entry(f.ledger, 5, record(5, kind_cash_expense, 100, "a"), true).ok());
+        f.ledger.selected_month = 5;
+        f.ledger.selected_index = 0;
+        CorrectionLink link;
+        form_input w(f.context, &link);
+        w.show();
+        w.setWindowState(Qt::WindowMinimized);
+        QCOMPARE(f.ledger.modal_result, 2);
+        QVERIFY(!w.isVisible());
+        QTest::keyClick(&w, Qt::Key_Escape);  // Esc cancels: modal_result back to 0
+        QCOMPARE(f.ledger.modal_result, 0);
+        QVERIFY(!link.changed);
+    }
+
     void hands_its_input_over_to_the_batch_window()
     {
         WindowFixture f;
