@@ -18,24 +18,6 @@ struct Failure {
     std::string message;
 };
 
-// The three name lists of the old definition file, registered after the two defaults.
-bool read_old_names(std::string_view bytes, Ledger& ledger)
-{
-    ByteReader reader{bytes};
-    for (auto add : {add_income_category, add_expense_category, add_account}) {
-        int32_t count = 0;
-        if (!read_be_int(reader, count, 1))
-            return false;
-        for (int32_t i = 0; i < count; ++i) {
-            std::string name;
-            if (!read_fixed_text(reader, name, max_name_bytes))
-                return false;
-            add(ledger, name);
-        }
-    }
-    return true;
-}
-
 // What the posted legacy records tell about the data's year.
 struct DataYear {
     int start = 0;       // s: month of the first record (0 until one is read)
@@ -152,7 +134,8 @@ LegacyImport import_legacy_data(StorageContext& context, Ledger& ledger)
     Ledger work;
     reset_registry(work);
     FileContents old_definitions = read_whole_file(def_path);
-    if (old_definitions.error || (!old_definitions.missing && !read_old_names(old_definitions.bytes, work)))
+    ByteReader old_names{old_definitions.bytes};
+    if (old_definitions.error || (!old_definitions.missing && !read_name_lists(old_names, work)))
         return fail(context, {damaged_file_message(def_path)});
 
     FileContents data_file = read_whole_file(data_path);
