@@ -27,7 +27,7 @@ QString SingleCopyLock::failure_reason() const
     case QLockFile::PermissionError:
         return QStringLiteral("書き込みの権限がありません");
     case QLockFile::UnknownError:
-        return QStringLiteral("ロックファイルを作れません");
+        return QStringLiteral("原因の分からないエラーです");
     }
     return {};
 }

@@ -30,7 +30,8 @@ bool take_single_copy_lock(SingleCopyLock& lock, Dialogs& dialogs)
         dialogs.message(nullptr, QStringLiteral("二重起動出来ません"), Dialogs::Icon::stop);
         return false;
     case SingleCopyLock::Outcome::failed:
-        dialogs.message(nullptr, folder_failure_message(lock.path(), lock.failure_reason()), Dialogs::Icon::stop);
+        dialogs.message(nullptr, QStringLiteral("ロックファイルを作れません。\n%1\n%2").arg(lock.path(), lock.failure_reason()),
+                        Dialogs::Icon::stop);
         return false;
     }
     return false;
