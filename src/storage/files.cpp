@@ -125,6 +125,7 @@ struct StagedFile {
 std::optional<FileError> stage_file(const std::string& path, std::string_view bytes, const WriteFault* fault,
                                     StagedFile& staged)
 {
+    // Errors name the file the user knows, not the temporary one.
     std::string temp = path + ".tmp-XXXXXX";
     Descriptor fd(::mkstemp(temp.data()));
     if (fd.get() < 0)
@@ -134,17 +135,17 @@ std::optional<FileError> stage_file(const std::string& path, std::string_view by
         return std::optional<FileError>(std::move(error));
     };
     if (::fchmod(fd.get(), 0644) != 0)
-        return fail(error_of(temp, errno));
+        return fail(error_of(path, errno));
     if (const WriteFault* injected = fault_for(fault, path, WriteFault::Stage::data)) {
         (void)write_all(fd.get(), bytes.substr(0, std::min(injected->after_bytes, bytes.size())), temp);
-        return fail(error_of(temp, injected->error));
+        return fail(error_of(path, injected->error));
     }
-    if (auto error = write_all(fd.get(), bytes, temp))
+    if (auto error = write_all(fd.get(), bytes, path))
         return fail(*error);
     if (::fsync(fd.get()) != 0)
-        return fail(error_of(temp, errno));
+        return fail(error_of(path, errno));
     if (::close(fd.release()) != 0)
-        return fail(error_of(temp, errno));
+        return fail(error_of(path, errno));
     staged = {path, std::move(temp)};
     return std::nullopt;
 }
