@@ -4,6 +4,7 @@
 // longest there is. Compared with the same posting into a year of 3,276 entries.
 #include <benchmark/benchmark.h>
 
+#include "bench_prompts.h"
 #include "ledger/batch.h"
 #include "ledger/calendar.h"
 #include "ledger/posting.h"
@@ -15,14 +16,6 @@
 using namespace tavelo;
 
 namespace {
-
-class SilentPrompts final : public StoragePrompts {
-public:
-    StartSettings ask_start_settings() override { return {}; }
-    std::string ask_main_bank() override { return "みずほ"; }
-    DamagedYearAnswer ask_damaged_year(const std::string&) override { return DamagedYearAnswer::cancel; }
-    void report_fatal(const std::string&) override {}
-};
 
 // A loaded fiscal year 2026 (start month 4) of n entries over twelve months, every kind, Japanese
 // descriptions, days 2..28.
@@ -57,7 +50,7 @@ void post_one(benchmark::State& state, int entries_before)
 {
     Ledger ledger = year_of(entries_before);
     FixedClock clock(Date{2026, 12, 12});
-    SilentPrompts prompts;
+    bench::NoPrompts prompts;
     StorageContext storage{"unused", clock, prompts};
     EntryRecord record;
     record.day = 1;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "bench_prompts.h"
 #include "ledger/cp932.h"
 #include "ledger/posting.h"
 #include "ledger/registry.h"
@@ -15,19 +16,11 @@ using namespace tavelo;
 
 namespace {
 
-class NoPrompts final : public StoragePrompts {
-public:
-    StartSettings ask_start_settings() override { return {}; }
-    std::string ask_main_bank() override { return "メインバンク"; }
-    DamagedYearAnswer ask_damaged_year(const std::string& message) override { throw std::runtime_error(message); }
-    void report_fatal(const std::string& message) override { throw std::runtime_error(message); }
-};
-
 // A data folder holding a saved year of n entries over twelve months, every kind, Japanese texts.
 struct SavedYear {
     std::string folder;
     FixedClock clock{{2026, 11, 20}};
-    NoPrompts prompts;
+    bench::NoPrompts prompts;
     Ledger ledger;
 
     explicit SavedYear(int n)

@@ -33,6 +33,23 @@ void add_account(Ledger& ledger, const std::string& name)
     ++ledger.account_count;
 }
 
+void copy_names(const Ledger& from, Ledger& to)
+{
+    to.income_categories.clear();
+    to.income_category_count = 0;
+    to.expense_categories.clear();
+    to.expense_category_count = 0;
+    to.accounts.clear();
+    to.account_count = 0;
+    to.account_flows.clear();
+    for (const auto& category : from.income_categories)
+        add_income_category(to, category.name);
+    for (const auto& category : from.expense_categories)
+        add_expense_category(to, category.name);
+    for (const auto& account : from.accounts)
+        add_account(to, account.name);
+}
+
 void reset_registry(Ledger& ledger)
 {
     ledger.income_categories.clear();

@@ -16,6 +16,10 @@ void add_expense_category(Ledger& ledger, const std::string& name);
 // Also gives the account a flow row of zero sums for every year index 0 .. year_span.
 void add_account(Ledger& ledger, const std::string& name);
 
+// Replaces the category and account names of `to` with those of `from`, with zero figures; the
+// accounts get flow rows of the target's size.
+void copy_names(const Ledger& from, Ledger& to);
+
 // Empties every table and registers the two default categories: the state of a brand-new ledger.
 void reset_registry(Ledger& ledger);
 

@@ -47,18 +47,10 @@ void reset_definitions(Ledger& ledger)
 // An empty ledger that keeps the names the legacy import registered.
 void keep_names_only(Ledger& ledger)
 {
-    Ledger names = std::move(ledger);
+    Ledger names;
+    copy_names(ledger, names);
     reset_definitions(ledger);
-    ledger.start_month = names.start_month;
-    ledger.year_display_mode = names.year_display_mode;
-    ledger.def_file_path = std::move(names.def_file_path);
-    ledger.income_categories = std::move(names.income_categories);
-    ledger.income_category_count = names.income_category_count;
-    ledger.expense_categories = std::move(names.expense_categories);
-    ledger.expense_category_count = names.expense_category_count;
-    ledger.accounts = std::move(names.accounts);
-    ledger.account_count = names.account_count;
-    ledger.account_flows.assign(ledger.accounts.size(), std::vector<YearFlow>(1));
+    copy_names(names, ledger);
 }
 
 bool fits_int32(int64_t value)

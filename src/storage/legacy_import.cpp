@@ -96,13 +96,7 @@ Ledger definitions_ledger(const Ledger& work, const std::vector<Ledger>& parts, 
                           const Ledger& settings, int today_year)
 {
     Ledger out;
-    out.income_categories = work.income_categories;
-    out.income_category_count = work.income_category_count;
-    out.expense_categories = work.expense_categories;
-    out.expense_category_count = work.expense_category_count;
-    out.accounts = work.accounts;
-    out.account_count = work.account_count;
-    out.account_flows.assign(work.accounts.size(), {});
+    copy_names(work, out);
     out.start_month = settings.start_month;
     out.year_display_mode = settings.year_display_mode;
     out.oldest_year = static_cast<int16_t>(years.front().fiscal_year);
@@ -143,12 +137,7 @@ LegacyImport import_legacy_data(StorageContext& context, Ledger& ledger)
         if (old_definitions.missing)
             return LegacyImport::nothing_to_import;
         // The old names are kept rather than dropped: the next save writes them in the new layout.
-        ledger.income_categories = std::move(work.income_categories);
-        ledger.income_category_count = work.income_category_count;
-        ledger.expense_categories = std::move(work.expense_categories);
-        ledger.expense_category_count = work.expense_category_count;
-        ledger.accounts = std::move(work.accounts);
-        ledger.account_count = work.account_count;
+        copy_names(work, ledger);
         return LegacyImport::names_kept;
     }
     auto text = data_file.error ? std::nullopt : from_cp932(data_file.bytes);
