@@ -12,6 +12,17 @@ void add_category(std::vector<CategoryTotals>& table, int16_t& count, const std:
     ++count;
 }
 
+void clear_names(Ledger& ledger)
+{
+    ledger.income_categories.clear();
+    ledger.income_category_count = 0;
+    ledger.expense_categories.clear();
+    ledger.expense_category_count = 0;
+    ledger.accounts.clear();
+    ledger.account_count = 0;
+    ledger.account_flows.clear();
+}
+
 }  // namespace
 
 void add_income_category(Ledger& ledger, const std::string& name)
@@ -35,13 +46,7 @@ void add_account(Ledger& ledger, const std::string& name)
 
 void copy_names(const Ledger& from, Ledger& to)
 {
-    to.income_categories.clear();
-    to.income_category_count = 0;
-    to.expense_categories.clear();
-    to.expense_category_count = 0;
-    to.accounts.clear();
-    to.account_count = 0;
-    to.account_flows.clear();
+    clear_names(to);
     for (const auto& category : from.income_categories)
         add_income_category(to, category.name);
     for (const auto& category : from.expense_categories)
@@ -52,13 +57,7 @@ void copy_names(const Ledger& from, Ledger& to)
 
 void reset_registry(Ledger& ledger)
 {
-    ledger.income_categories.clear();
-    ledger.income_category_count = 0;
-    ledger.expense_categories.clear();
-    ledger.expense_category_count = 0;
-    ledger.accounts.clear();
-    ledger.account_count = 0;
-    ledger.account_flows.clear();
+    clear_names(ledger);
     add_income_category(ledger, default_income_category);
     add_expense_category(ledger, default_expense_category);
 }
