@@ -141,6 +141,8 @@ bool must_quote(std::string_view text)
     return text.find_first_of(",\r\n\"") != std::string_view::npos;
 }
 
+constexpr std::string_view yen_sign = "\u00A5";
+
 void append_escaped(std::string& out, std::string_view text)
 {
     for (size_t i = 0; i < text.size(); ++i) {
@@ -149,6 +151,11 @@ void append_escaped(std::string& out, std::string_view text)
             out += "\"\"";
         else if (c == '\\')
             out += "\\\\";
+        else if (c == yen_sign[0] && text.substr(i, yen_sign.size()) == yen_sign) {
+            // ¥ is the backslash's byte in CP932: escaped like it, or the file would change meaning.
+            out += "\\\\";
+            i += yen_sign.size() - 1;
+        }
         else if (c == '\r') {
             if (i + 1 < text.size() && text[i + 1] == '\n')
                 ++i;

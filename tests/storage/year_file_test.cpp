@@ -315,6 +315,24 @@ TEST(SaveYear, LineBreaksComeBackAsOneSpace)
     EXPECT_EQ(entry_at_link(ledger, ledger.months[0].head).description, "上 下");
 }
 
+TEST(SaveYear, AYenSignIsEscapedLikeTheBackslashItsByteIs)
+{
+    // ¥ (U+00A5) has the backslash's CP932 byte; unescaped it would swallow the closing quote.
+    StorageFixture fixture({2026, 11, 20});
+    Ledger ledger = test_support::small_ledger();
+    ledger.shown_year = 2026;
+    ASSERT_TRUE(insert_entry(ledger, 4, entry(1, 2, 100, 0, 0, "abc¥"), true).ok());
+    ASSERT_TRUE(insert_entry(ledger, 4, entry(2, 2, 200, 0, 0, "¥n次"), true).ok());
+    ledger.data_changed = 1;
+    ASSERT_TRUE(save_year(fixture.context, ledger).ok());
+    ASSERT_TRUE(load_year(fixture.context, ledger).ok());
+    EXPECT_TRUE(fixture.prompts.damaged_messages.empty());
+    const auto links = chain_links(ledger, 0);
+    ASSERT_EQ(links.size(), 2u);
+    EXPECT_EQ(entry_at_link(ledger, links[0]).description, "abc\\");  // ¥ reads back as the backslash
+    EXPECT_EQ(entry_at_link(ledger, links[1]).description, "\\n次");
+}
+
 TEST(SaveYear, WritesNothingWhenNothingChanged)
 {
     StorageFixture fixture({2026, 11, 20});
