@@ -127,6 +127,20 @@ private slots:
         QCOMPARE(box.amount(), 99999999);
         box.setText(QStringLiteral("123456789012"));  // a paste: too many digits, refused whole
         QCOMPARE(box.text(), QStringLiteral("99,999,999"));
+
+        // An amount the program sets (a negative CSV line, a large stored entry) is shown whole and
+        // keeps its sign while it is edited; typing still cannot make it longer.
+        box.set_amount(-1200);
+        QCOMPARE(box.text(), QStringLiteral("-1,200"));
+        QCOMPARE(box.amount(), -1200);
+        QTest::keyClick(&box, Qt::Key_Backspace);
+        QCOMPARE(box.amount(), -120);
+        box.set_amount(123456789);
+        QCOMPARE(box.text(), QStringLiteral("123,456,789"));
+        type_text(&box, QStringLiteral("5"));
+        QCOMPARE(box.amount(), 123456789);
+        QTest::keyClick(&box, Qt::Key_Backspace);
+        QCOMPARE(box.amount(), 12345678);
     }
 
     void names_and_descriptions_are_limited_in_bytes()

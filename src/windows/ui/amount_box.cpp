@@ -1,6 +1,7 @@
 #include "windows/ui/amount_box.h"
 
 #include <QKeyEvent>
+#include <QRegularExpression>
 
 #include "ledger/text.h"
 #include "windows/ui/dialogs.h"
@@ -9,7 +10,9 @@ namespace tavelo {
 
 namespace {
 
-constexpr int max_characters = 10;  // "99,999,999"
+// Typing stops at 8 digits ("99,999,999"); an amount set by the program (a CSV line, an entry being
+// changed) may be longer or negative and is shown whole.
+constexpr int max_characters = 14;  // "-2,147,483,648"
 constexpr int max_digits = 8;
 
 bool is_digit_text(const QString& text) { return text.size() == 1 && text[0] >= u'0' && text[0] <= u'9'; }
@@ -45,7 +48,21 @@ AmountBox::AmountBox(Dialogs& dialogs, QWidget* parent) : QLineEdit(parent), m_d
 
 int32_t AmountBox::amount() const { return parse_amount(text().toStdString()).value_or(0); }
 
-void AmountBox::set_amount(int32_t amount) { setText(QString::number(amount)); }
+void AmountBox::set_amount(int32_t amount)
+{
+    show_amount(QString::fromStdString(format_amount(amount, AmountMask::grouped)));
+}
+
+void AmountBox::show_amount(const QString& shown)
+{
+    m_reformatting = true;
+    if (text() != shown)
+        setText(shown);
+    end(false);
+    m_reformatting = false;
+    m_shown = shown;
+    emit amount_changed();
+}
 
 void AmountBox::keyPressEvent(QKeyEvent* event)
 {
@@ -82,35 +99,27 @@ void AmountBox::mouseReleaseEvent(QMouseEvent* event)
         end(false);
 }
 
-// Every change (a key, a paste from the context menu, set_amount) ends here: keep the digits, drop
-// leading zeros, group them, caret to the end. Text with more digits than the box may hold is
+// Every change (a key, a paste from the context menu) ends here: keep the sign and the digits, drop
+// leading zeros, group them, caret to the end. Typed text with more digits than the box may hold is
 // refused whole.
 void AmountBox::reformat()
 {
     if (m_reformatting)
         return;
+    const bool negative = text().startsWith(u'-');
     QString digits;
     for (QChar c : text())
         if (c >= u'0' && c <= u'9')
             digits += c;
     while (digits.size() > 1 && digits[0] == u'0')
         digits.remove(0, 1);
-    if (digits.size() > max_digits) {
+    if (digits.size() > max_digits && digits.size() > m_shown.count(QRegularExpression(QStringLiteral("[0-9]")))) {
         m_dialogs.beep();
-        digits.clear();
-        for (QChar c : m_shown)
-            if (c != u',')
-                digits += c;
+        show_amount(m_shown);
+        return;
     }
     const qint64 value = digits.isEmpty() ? 0 : digits.toLongLong();
-    const QString shown = QString::fromStdString(format_amount(value, AmountMask::grouped));
-    m_reformatting = true;
-    if (text() != shown)
-        setText(shown);
-    end(false);
-    m_reformatting = false;
-    m_shown = shown;
-    emit amount_changed();
+    show_amount(QString::fromStdString(format_amount(negative ? -value : value, AmountMask::grouped)));
 }
 
 }  // namespace tavelo

@@ -29,6 +29,7 @@ protected:
 
 private:
     void reformat();
+    void show_amount(const QString& shown);
 
     Dialogs& m_dialogs;
     QString m_shown = QStringLiteral("0");
