@@ -35,8 +35,15 @@ YearPosting move_into_year(StorageContext& context, Ledger& ledger, int old_mont
     if (result.outcome == EntrySwitchOutcome::must_end)
         return result;
     if (result.outcome == EntrySwitchOutcome::ready) {
-        result.entry_removed = !result.post.ok();
-        return result;
+        if (result.post.ok())
+            return result;
+        // Refused in the new year: the old year was saved without the entry, so go back to it
+        // rather than leave the entry only in the window's fields.
+        EntrySwitchResult back = switch_year_for_entry(context, ledger, old_year);
+        if (back.outcome == EntrySwitchOutcome::must_end) {
+            result.outcome = back.outcome;
+            return result;
+        }
     }
     // The old year is loaded again (or still): put the entry back at its place.
     const int slot = slot_of_month(ledger, old_month);

@@ -31,8 +31,8 @@ struct YearPosting {
 YearPosting post_into_year(StorageContext& context, Ledger& ledger, int fiscal_year, const PostingSteps& post);
 
 // Deletes the entry at old_month / old_position of the loaded year, switches to fiscal_year (another
-// fiscal year) and posts. When the switch fails the entry goes back to its old place if its year is
-// loaded again; otherwise, and when the posting is refused in the new year, entry_removed is set.
+// fiscal year) and posts. When the switch fails, or the posting is refused in the new year, the entry
+// goes back to its old place if its year can be loaded again; otherwise entry_removed is set.
 YearPosting move_into_year(StorageContext& context, Ledger& ledger, int old_month, int old_position, int fiscal_year,
                            const PostingSteps& post);
 

@@ -39,7 +39,7 @@ PostingSteps insert(int month, EntryRecord record)
 
 }  // namespace
 
-TEST(PostCorrection, AMoveRefusedInTheNewYearLeavesTheEntryRemoved)
+TEST(PostCorrection, AMoveRefusedInTheNewYearPutsTheEntryBack)
 {
     StorageFixture f({2026, 12, 12});
     Ledger ledger = loaded_year();
@@ -47,14 +47,28 @@ TEST(PostCorrection, AMoveRefusedInTheNewYearLeavesTheEntryRemoved)
     YearPosting posting = post_correction(f.context, ledger, {2025, 2, 1, 5, false}, refused, refused);
     EXPECT_EQ(posting.outcome, EntrySwitchOutcome::ready);
     EXPECT_EQ(posting.post.status, PostStatus::out_of_range);
-    EXPECT_TRUE(posting.entry_removed);
-    EXPECT_EQ(ledger.shown_year, 2025);
-    EXPECT_TRUE(file_exists_in(f.folder.path(), "2026.zmo"));
+    EXPECT_FALSE(posting.entry_removed);
+    // The old year is loaded again with the entry in its place, to be saved with the next save.
+    EXPECT_EQ(ledger.shown_year, 2026);
+    EXPECT_EQ(may(ledger), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(ledger.data_changed, 1);
+    expect_consistent(ledger);
+    ASSERT_TRUE(save_year(f.context, ledger).ok());
+    Ledger reloaded = ledger;
+    ASSERT_TRUE(load_year(f.context, reloaded).ok());
+    EXPECT_EQ(may(reloaded), (std::vector<std::string>{"a", "b"}));
+}
 
-    // The next confirmation (the correction window's m_is_retry −1) only inserts.
-    posting = post_correction(f.context, ledger, {2025, 2, 1, 5, true}, refused,
-                              insert(2, entry(1, kind_cash_expense, 100, 0, 0, "a")));
+TEST(PostCorrection, ARetryOnlyInserts)
+{
+    // After a move whose old year could not be had back (the correction window's m_is_retry −1).
+    StorageFixture f({2026, 12, 12});
+    Ledger ledger = loaded_year();
+    const PostingSteps refused = [](Ledger&) { return PostResult{PostStatus::out_of_range, 0}; };
+    YearPosting posting = post_correction(f.context, ledger, {2025, 2, 1, 5, true}, refused,
+                                          insert(2, entry(1, kind_cash_expense, 100, 0, 0, "a")));
     ASSERT_TRUE(posting.posted());
+    EXPECT_EQ(ledger.shown_year, 2025);
     EXPECT_EQ(ledger.selected_month, 2);
     EXPECT_EQ(ledger.selected_index, 0);
     EXPECT_EQ(ledger.entry_count, 1);
