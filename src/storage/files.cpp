@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -159,6 +160,29 @@ std::optional<FileError> rename_staged(const StagedFile& staged, const WriteFaul
     return std::nullopt;
 }
 
+// Folders on FAT, exFAT and some network or FUSE file systems have no hard links.
+bool links_unsupported(int error) { return error == EPERM || error == EOPNOTSUPP || error == ENOSYS; }
+
+// Copies a file to a new name that must not exist yet, synced; errno tells why when it fails.
+bool copy_file(const std::string& from, const std::string& to)
+{
+    FileContents contents = read_whole_file(from);
+    if (!contents.ok()) {
+        errno = contents.missing ? ENOENT : EIO;
+        return false;
+    }
+    Descriptor fd(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    if (fd.get() < 0)
+        return false;
+    if (write_all(fd.get(), contents.bytes, to) || ::fsync(fd.get()) != 0) {
+        const int error = errno;
+        ::unlink(to.c_str());
+        errno = error;
+        return false;
+    }
+    return true;
+}
+
 // The previous file of a target, kept under a second name (a hard link) until all renames are done.
 struct PreviousFile {
     std::string target;
@@ -172,7 +196,7 @@ std::optional<FileError> keep_previous(const std::string& target, PreviousFile& 
         return std::nullopt;
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string kept = target + ".prev-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-        if (::link(target.c_str(), kept.c_str()) == 0) {
+        if (::link(target.c_str(), kept.c_str()) == 0 || (links_unsupported(errno) && copy_file(target, kept))) {
             previous.kept = std::move(kept);
             return std::nullopt;
         }
@@ -261,11 +285,18 @@ std::optional<FileError> remove_file(const std::string& path)
 
 std::optional<FileError> move_file(const std::string& from, const std::string& to)
 {
-    // link + unlink refuses an existing target, as a plain rename would not.
-    if (::link(from.c_str(), to.c_str()) != 0)
-        return error_of(errno == ENOENT ? from : to, errno);
-    if (::unlink(from.c_str()) != 0)
-        return error_of(from, errno);
+    // A plain rename would replace an existing target; RENAME_NOREPLACE refuses it. File systems
+    // without that flag get the check and the rename as two steps.
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
+        if (errno != EINVAL && !links_unsupported(errno))
+            return error_of(errno == ENOENT ? from : to, errno);
+        if (!file_exists(from))
+            return error_of(from, ENOENT);
+        if (file_exists(to))
+            return error_of(to, EEXIST);
+        if (::rename(from.c_str(), to.c_str()) != 0)
+            return error_of(to, errno);
+    }
     return sync_folder(folder_of(to));
 }
 

@@ -89,6 +89,21 @@ private:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
+TEST(MoveFile, NeverReplacesATargetAndReportsAMissingSource)
+{
+    TempFolder folder;
+    test_support::write_bytes(folder.file("a"), "A");
+    test_support::write_bytes(folder.file("b"), "B");
+    auto refused = move_file(folder.file("a"), folder.file("b"));
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->path, folder.file("b"));
+    auto missing = move_file(folder.file("none"), folder.file("c"));
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->path, folder.file("none"));
+    EXPECT_FALSE(move_file(folder.file("a"), folder.file("c")));
+    EXPECT_EQ(folder_snapshot(folder.path()), (std::map<std::string, std::string>{{"b", "B"}, {"c", "A"}}));
+}
+
 TEST(DataFolder, TakesTheVariableThenTheXdgFolderThenHome)
 {
     struct Case {
