@@ -1,5 +1,5 @@
 // Which dates the entry windows accept: none after today, none before the oldest year the flow
-// tables can hold, and only real calendar days.
+// tables can hold or more than 254 fiscal years before today's, and only real calendar days.
 #pragma once
 
 #include "ledger/calendar.h"

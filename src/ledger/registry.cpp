@@ -25,6 +25,13 @@ void clear_names(Ledger& ledger)
 
 }  // namespace
 
+bool registry_has_room(const Ledger& ledger, int new_income, int new_expense, int new_accounts)
+{
+    return ledger.income_category_count - 1 + new_income <= max_stored_names &&
+           ledger.expense_category_count - 1 + new_expense <= max_stored_names &&
+           ledger.account_count + new_accounts <= max_stored_names;
+}
+
 void add_income_category(Ledger& ledger, const std::string& name)
 {
     add_category(ledger.income_categories, ledger.income_category_count, name);

@@ -11,6 +11,12 @@ namespace tavelo {
 inline constexpr const char* default_income_category = "雑益";
 inline constexpr const char* default_expense_category = "雑費";
 
+// The definition file stores at most this many names per table (the defaults are not stored).
+inline constexpr int max_stored_names = 255;
+
+// Whether the tables can take this many new names and still be written to the definition file.
+bool registry_has_room(const Ledger& ledger, int new_income, int new_expense, int new_accounts);
+
 void add_income_category(Ledger& ledger, const std::string& name);
 void add_expense_category(Ledger& ledger, const std::string& name);
 // Also gives the account a flow row of zero sums for every year index 0 .. year_span.

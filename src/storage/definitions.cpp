@@ -14,7 +14,6 @@ namespace tavelo {
 namespace {
 
 constexpr std::string_view magic = "ZMO";
-constexpr int max_stored_names = 255;
 constexpr int max_stored_years = 255;
 // Room kept before the oldest year, for entries dated before it.
 constexpr int years_before_oldest = 5;
@@ -295,8 +294,7 @@ DefinitionsBytes definitions_bytes(const Ledger& ledger, const Date& today)
 {
     DefinitionsBytes result;
     std::string& out = result.bytes;
-    if (ledger.income_category_count - 1 > max_stored_names || ledger.expense_category_count - 1 > max_stored_names ||
-        ledger.account_count > max_stored_names) {
+    if (!registry_has_room(ledger, 0, 0, 0)) {
         result.error = "名前が255を超えています";
         return result;
     }

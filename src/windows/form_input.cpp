@@ -210,6 +210,11 @@ int16_t form_input::account_for_posting()
 void form_input::cmd_input_Click()
 {
     const Date date = cmb_date->value();
+    const bool new_category = cmb_bunrui->isEnabled() && cmb_bunrui->selected_row() < 0;
+    const bool expense = uses_expense_categories(cmb_kind->currentIndex());
+    const bool new_account = cmb_bank->isEnabled() && cmb_bank->selected_row() < 0;
+    if (!registry_takes_new_names(m_context, this, new_category && !expense, new_category && expense, new_account))
+        return;
     const std::optional<int> fiscal_year = confirm_entry_posting(m_context, this, date);
     if (!fiscal_year)
         return;

@@ -344,6 +344,10 @@ int16_t form_multi::account_for_posting()
 void form_multi::cmd_input_Click()
 {
     const Date date = cmb_date->value();
+    const bool new_account = chk_bank->isChecked() && cmb_bank->selected_row() < 0;
+    if (!registry_takes_new_names(m_context, this, static_cast<int>(m_batch.tmp_in_bunrui.size()),
+                                  static_cast<int>(m_batch.tmp_out_bunrui.size()), new_account))
+        return;
     const std::optional<int> fiscal_year = confirm_entry_posting(m_context, this, date);
     if (!fiscal_year)
         return;

@@ -25,4 +25,7 @@ TEST(EntryDate, NothingAfterTodayNothingBeforeTheFlowTables)
     // No data yet (first_year 0): any past year is allowed.
     ledger.first_year = 0;
     EXPECT_TRUE(entry_date_allowed(ledger, {1990, 5, 5}, today));
+    // ...as far as the definition file's 255 years reach (start month 4: fiscal 2026 is today's).
+    EXPECT_TRUE(entry_date_allowed(ledger, {1772, 4, 1}, today));
+    EXPECT_FALSE(entry_date_allowed(ledger, {1772, 3, 31}, today));
 }

@@ -37,6 +37,18 @@ TEST(Registry, RowsAppendWithZeroFiguresAndFlowRows)
     EXPECT_EQ(ledger.expense_category_count, 2);
 }
 
+TEST(Registry, RoomEndsWhereTheDefinitionFileEnds)
+{
+    Ledger ledger;
+    reset_registry(ledger);
+    EXPECT_TRUE(registry_has_room(ledger, 255, 255, 255));
+    EXPECT_FALSE(registry_has_room(ledger, 256, 0, 0));
+    for (int i = 0; i < 255; ++i)
+        add_account(ledger, "口座");
+    EXPECT_TRUE(registry_has_room(ledger, 1, 1, 0));
+    EXPECT_FALSE(registry_has_room(ledger, 0, 0, 1));
+}
+
 TEST(Registry, KindTexts)
 {
     const char* texts[] = {"入金", "出金", "預金預入", "預金引出", "自動振込", "自動引出"};

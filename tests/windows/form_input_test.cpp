@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "ledger/posting.h"
+#include "ledger/registry.h"
 #include "storage/files.h"
 #include "storage/year_file.h"
 #include "support/entry_windows.h"
@@ -257,6 +258,24 @@ private slots:
         QCOMPARE(w.cmb_bunrui->selected_row(), 2);
         confirm(f, w);  // fails again: nothing registered twice
         QCOMPARE(f.ledger.expense_category_count, 3);
+    }
+
+    void a_full_name_table_refuses_a_new_name_before_anything_is_registered()
+    {
+        WindowFixture f;
+        prepare_ledger(f);
+        while (f.ledger.expense_category_count - 1 < max_stored_names)
+            add_expense_category(f.ledger, "費目");
+        form_input w(f.context);
+        w.cmb_kind->setCurrentIndex(1);
+        fill(w, {2026, 6, 1}, QStringLiteral("新しい費目"), 300);
+        w.cmb_bunrui->lineEdit()->clear();
+        type_text(w.cmb_bunrui->lineEdit(), QStringLiteral("交際費"));
+        w.cmd_input->click();  // refused before the question is asked
+        QCOMPARE(f.dialogs.message_texts(), QStringList{QStringLiteral("これ以上登録できません！")});
+        QCOMPARE(f.ledger.expense_category_count, max_stored_names + 1);
+        QCOMPARE(f.ledger.entry_count, 0);
+        QCOMPARE(w.txt_tekiyou->text(), QStringLiteral("新しい費目"));
     }
 
     void a_refused_posting_shows_why_and_keeps_the_input()

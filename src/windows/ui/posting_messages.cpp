@@ -4,6 +4,7 @@
 #include <QString>
 #include <cstdlib>
 
+#include "ledger/registry.h"
 #include "storage/flow_tables.h"
 #include "windows/app_context.h"
 #include "windows/ui/dialogs.h"
@@ -19,6 +20,14 @@ std::optional<int> confirm_entry_posting(AppContext& context, QWidget* parent, c
     const int fiscal_year = fiscal_year_of(ledger, date.year, date.month);
     note_entry_year(ledger, fiscal_year, fiscal_year_of(ledger, today.year, today.month));
     return fiscal_year;
+}
+
+bool registry_takes_new_names(AppContext& context, QWidget* parent, int new_income, int new_expense, int new_accounts)
+{
+    if (registry_has_room(context.ledger, new_income, new_expense, new_accounts))
+        return true;
+    context.dialogs.message(parent, QStringLiteral("これ以上登録できません！"), Dialogs::Icon::warning);
+    return false;
 }
 
 void report_refusal(Dialogs& dialogs, QWidget* parent, PostStatus status)

@@ -20,6 +20,9 @@ struct AppContext;
 // year tables, an older one lowers oldest_year) and returns it.
 std::optional<int> confirm_entry_posting(AppContext& context, QWidget* parent, const Date& date);
 
+// False, after telling the user, when the new names would not fit the definition file.
+bool registry_takes_new_names(AppContext& context, QWidget* parent, int new_income, int new_expense, int new_accounts);
+
 // Shows the refusal's message; nothing for ok.
 void report_refusal(Dialogs& dialogs, QWidget* parent, PostStatus status);
 // True when the entry was posted. A run that must end is ended here.
