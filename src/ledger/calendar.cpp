@@ -54,29 +54,25 @@ int last_month_of_fiscal_year(const Ledger& ledger)
     return (ledger.start_month + 10) % 12 + 1;
 }
 
-namespace {
-
-std::string last_four(int value)
+std::string last_four_digits(int year)
 {
-    std::string text = std::to_string(value);
+    std::string text = std::to_string(year);
     return text.size() > 4 ? text.substr(text.size() - 4) : text;
 }
 
-std::string two_wide(int value)
+std::string two_wide_month(int month)
 {
-    std::string text = std::to_string(value);
+    std::string text = std::to_string(month);
     return text.size() < 2 ? " " + text : text;
 }
-
-}  // namespace
 
 std::string fiscal_year_label(const Ledger& ledger, int fiscal_year)
 {
     const int first = ledger.start_month;
     const int last = last_month_of_fiscal_year(ledger);
-    return last_four(fiscal_year) + "年度(" + last_four(calendar_year_of(ledger, fiscal_year, first)) + "年" +
-           two_wide(first) + "月～" + last_four(calendar_year_of(ledger, fiscal_year, last)) + "年" +
-           two_wide(last) + "月)";
+    return last_four_digits(fiscal_year) + "年度(" + last_four_digits(calendar_year_of(ledger, fiscal_year, first)) + "年" +
+           two_wide_month(first) + "月～" + last_four_digits(calendar_year_of(ledger, fiscal_year, last)) + "年" +
+           two_wide_month(last) + "月)";
 }
 
 int64_t opening_balance(const Ledger& ledger, int fiscal_year)

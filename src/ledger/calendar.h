@@ -23,6 +23,10 @@ int calendar_year_of(const Ledger& ledger, int fiscal_year, int month);
 int days_in_month(int year, int month);
 // Calendar month in which the fiscal year ends (the month before the start month).
 int last_month_of_fiscal_year(const Ledger& ledger);
+// The last four characters of a year's decimal text, as file names and captions show years.
+std::string last_four_digits(int year);
+// A month right-aligned in two characters: " 4", "12".
+std::string two_wide_month(int month);
 // "2000年度(2000年 4月～2001年 3月)"
 std::string fiscal_year_label(const Ledger& ledger, int fiscal_year);
 

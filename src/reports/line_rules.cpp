@@ -7,12 +7,6 @@ namespace tavelo::report_rules {
 
 std::string title_line(std::string_view title, int width) { return right_align(title, width); }
 
-std::string month_two_wide(int month)
-{
-    std::string text = std::to_string(month);
-    return text.size() < 2 ? " " + text : text;
-}
-
 // The month lists' item text is the report's month form.
 std::string period_month_text(const Ledger& ledger, int slot) { return month_text(ledger, ledger.shown_year, slot); }
 

@@ -21,8 +21,6 @@ std::string period_year_text(const Ledger& ledger);
 std::string period_text(const Ledger& ledger, int slot_or_year);
 // "│04/05 │"
 std::string date_cell(int month, int day);
-// A month number right-aligned in two characters: " 4", "12".
-std::string month_two_wide(int month);
 // The value under the mask, right-aligned to width bytes. A wider value is printed whole: a cut
 // number would be a wrong number.
 std::string amount_field(int64_t value, AmountMask mask, int width = 10);

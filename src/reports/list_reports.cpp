@@ -105,7 +105,7 @@ void add_detail_rows(const Ledger& ledger, const PrintRequest& request, const De
 {
     const int month = month_of_slot(ledger, slot);
     if (request.report_kind == report_detail_totals) {
-        out.print_line("│      │" + month_two_wide(month) + "月分合計" + "                │" +
+        out.print_line("│      │" + two_wide_month(month) + "月分合計" + "                │" +
                        amount_field(category.totals->amounts[static_cast<size_t>(slot)], AmountMask::grouped) +
                        "│");
         return;

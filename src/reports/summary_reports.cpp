@@ -97,7 +97,7 @@ void tuki_print(const Ledger& ledger, OutputChannel& out)
     for (int slot = 0; slot < year_row; ++slot) {
         const MonthTotals& month = ledger.months[static_cast<size_t>(slot)];
         out.print_line(
-            month_summary_row(month_two_wide(month_of_slot(ledger, slot)) + "月分合計", month.income, month.expense));
+            month_summary_row(two_wide_month(month_of_slot(ledger, slot)) + "月分合計", month.income, month.expense));
         total_income += month.income;
         total_expense += month.expense;
     }

@@ -12,7 +12,6 @@ namespace tavelo {
 
 namespace {
 
-constexpr const char* no_room_message = "メモリが足りません！";
 
 struct Failure {
     std::string message;
@@ -52,7 +51,7 @@ std::optional<Failure> post_legacy_records(StorageContext& context, Ledger& work
             return Failure{damaged_file_message(path)};
         PostResult posted = insert_entry(work, month, entry, false);
         if (posted.status == PostStatus::no_room)
-            return Failure{no_room_message};
+            return Failure{std::string(post_status_message(PostStatus::no_room))};
         if (!posted.ok())
             return Failure{damaged_file_message(path)};
     }

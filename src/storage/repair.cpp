@@ -16,15 +16,6 @@ namespace tavelo {
 namespace {
 
 constexpr const char* adjustment_description = "不明";
-constexpr const char* no_room_message = "メモリが足りません！";
-
-std::string four_digit_name(int fiscal_year, const char* suffix)
-{
-    std::string digits = std::to_string(fiscal_year);
-    if (digits.size() > 4)
-        digits = digits.substr(digits.size() - 4);
-    return digits + suffix;
-}
 
 // The file's lines decoded one by one, so that bytes that are not CP932 spoil only their own line;
 // such a line becomes one that no record can be read from.
@@ -150,21 +141,21 @@ StorageResult repair_year(StorageContext& context, Ledger& ledger)
 {
     clear_year(ledger);
     const std::string year_path = year_file_path_for(context.data_folder, ledger.shown_year);
-    const std::string patch_path = join_path(context.data_folder, four_digit_name(ledger.shown_year, "_patch.zmo"));
-    const std::string backup_path = join_path(context.data_folder, four_digit_name(ledger.shown_year, ".bak"));
+    const std::string patch_path = year_file_path_for(context.data_folder, ledger.shown_year, "_patch.zmo");
+    const std::string backup_path = year_file_path_for(context.data_folder, ledger.shown_year, ".bak");
     ledger.year_file_path = year_path;
 
     FileContents file = read_whole_file(year_path);
     if (file.error)
         return {StorageStatus::save_failed, *file.error};
     if (post_usable_records(context, ledger, decode_lines(file.bytes)) == Rebuild::no_room)
-        return must_end(context, no_room_message);
+        return must_end(context, std::string(post_status_message(PostStatus::no_room)));
 
     switch (reconcile_year(ledger, repair_date(ledger, context.clock.today()))) {
     case PostStatus::ok:
         break;
     case PostStatus::no_room:
-        return must_end(context, no_room_message);
+        return must_end(context, std::string(post_status_message(PostStatus::no_room)));
     case PostStatus::out_of_range:
     case PostStatus::negative_total:
         // The stored sums cannot be met within 32-bit figures: leave every file as it is.

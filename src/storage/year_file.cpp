@@ -204,7 +204,6 @@ std::optional<std::string> read_year_contents(const std::string& path)
     return from_cp932(file.bytes);
 }
 
-constexpr const char* no_room_message = "メモリが足りません！";
 
 }  // namespace
 
@@ -355,12 +354,9 @@ void clear_year(Ledger& ledger)
     }
 }
 
-std::string year_file_path_for(const std::string& data_folder, int fiscal_year)
+std::string year_file_path_for(const std::string& data_folder, int fiscal_year, std::string_view suffix)
 {
-    std::string digits = std::to_string(fiscal_year);
-    if (digits.size() > 4)
-        digits = digits.substr(digits.size() - 4);
-    return join_path(data_folder, digits + ".zmo");
+    return join_path(data_folder, last_four_digits(fiscal_year) + std::string(suffix));
 }
 
 std::string year_file_text(const Ledger& ledger)
@@ -455,7 +451,7 @@ StorageResult load_year(StorageContext& context, Ledger& ledger)
         case YearReadStatus::ok:
             return {};
         case YearReadStatus::no_room:
-            context.prompts.report_fatal(no_room_message);
+            context.prompts.report_fatal(std::string(post_status_message(PostStatus::no_room)));
             return {StorageStatus::must_end, {}};
         case YearReadStatus::damaged:
         case YearReadStatus::needs_main_bank:
@@ -541,7 +537,7 @@ std::optional<std::string> read_year_file(const std::string& data_folder, int fi
     case YearReadStatus::needs_main_bank:
         return damaged_file_message(ledger.year_file_path) + " (口座が登録されていません)";
     case YearReadStatus::no_room:
-        return std::string(no_room_message);
+        return std::string(std::string(post_status_message(PostStatus::no_room)));
     }
     return damaged_file_message(ledger.year_file_path);
 }

@@ -62,8 +62,9 @@ bool record_out_of_range(const Ledger& ledger, int month, const EntryRecord& ent
 // accounts' yearly figures. Names, balances, flow tables and settings stay.
 void clear_year(Ledger& ledger);
 
-// folder + "/" + the last four characters of the year's decimal text + ".zmo"
-std::string year_file_path_for(const std::string& data_folder, int fiscal_year);
+// folder + "/" + the last four characters of the year's decimal text + ".zmo" (or another suffix:
+// the repair's "_patch.zmo" and ".bak")
+std::string year_file_path_for(const std::string& data_folder, int fiscal_year, std::string_view suffix = ".zmo");
 
 // The year file's text (UTF-8) for the loaded year: fiscal month order, chain order within a month.
 std::string year_file_text(const Ledger& ledger);

@@ -101,9 +101,7 @@ PeriodList month_list(const Ledger& ledger, const Date& today)
 std::string month_text(const Ledger& ledger, int fiscal_year, int slot)
 {
     const int month = month_of_slot(ledger, slot);
-    const std::string year = std::to_string(calendar_year_of(ledger, fiscal_year, month));
-    return year.substr(year.size() - std::min<size_t>(year.size(), 4)) + "年" + right_align(std::to_string(month), 2) +
-           "月分";
+    return last_four_digits(calendar_year_of(ledger, fiscal_year, month)) + "年" + two_wide_month(month) + "月分";
 }
 
 int period_fiscal_year(const Ledger& ledger, PeriodListKind kind, int position)
