@@ -185,12 +185,6 @@ std::vector<CategoryTotals> account_names(const Ledger& ledger)
     return names;
 }
 
-StorageResult fatal(StorageContext& context, const std::string& message)
-{
-    context.prompts.report_fatal(message);
-    return {StorageStatus::must_end, {}};
-}
-
 }  // namespace
 
 bool read_be_int(ByteReader& reader, int32_t& value, int width)
@@ -338,15 +332,15 @@ StorageResult load_definitions(StorageContext& context, Ledger& ledger)
     for (;;) {
         FileContents file = read_whole_file(ledger.def_file_path);
         if (file.error)
-            return fatal(context, damaged_file_message(ledger.def_file_path));
+            return report_and_end(context, damaged_file_message(ledger.def_file_path));
         DefinitionsParse parse = parse_definitions(file.bytes, today, ledger);
         if (!file.missing && parse.status == DefinitionsStatus::ok)
             return {};
         if (parse.status == DefinitionsStatus::unsupported_version)
-            return fatal(context, version_refusal_message(parse.writer_version));
+            return report_and_end(context, version_refusal_message(parse.writer_version));
         // The file the import has just written must read back; the first run is not taken twice.
         if (parse.status == DefinitionsStatus::damaged || imported)
-            return fatal(context, damaged_file_message(ledger.def_file_path));
+            return report_and_end(context, damaged_file_message(ledger.def_file_path));
 
         // First run: no file, or one without the magic.
         const StartSettings settings = context.prompts.ask_start_settings();

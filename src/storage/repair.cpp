@@ -129,12 +129,6 @@ std::optional<FileError> swap_in_patch(const std::string& year_path, const std::
     return std::nullopt;
 }
 
-StorageResult must_end(StorageContext& context, const std::string& message)
-{
-    context.prompts.report_fatal(message);
-    return {StorageStatus::must_end, {}};
-}
-
 }  // namespace
 
 StorageResult repair_year(StorageContext& context, Ledger& ledger)
@@ -149,13 +143,13 @@ StorageResult repair_year(StorageContext& context, Ledger& ledger)
     if (file.error)
         return {StorageStatus::save_failed, *file.error};
     if (post_usable_records(context, ledger, decode_lines(file.bytes)) == Rebuild::no_room)
-        return must_end(context, std::string(post_status_message(PostStatus::no_room)));
+        return report_and_end(context, std::string(post_status_message(PostStatus::no_room)));
 
     switch (reconcile_year(ledger, repair_date(ledger, context.clock.today()))) {
     case PostStatus::ok:
         break;
     case PostStatus::no_room:
-        return must_end(context, std::string(post_status_message(PostStatus::no_room)));
+        return report_and_end(context, std::string(post_status_message(PostStatus::no_room)));
     case PostStatus::out_of_range:
     case PostStatus::negative_total:
         // The stored sums cannot be met within 32-bit figures: leave every file as it is.

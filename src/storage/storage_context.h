@@ -35,4 +35,11 @@ struct StorageResult {
     bool ok() const { return status == StorageStatus::ok; }
 };
 
+// Shows a message through report_fatal and gives the result that tells the caller to end.
+inline StorageResult report_and_end(StorageContext& context, const std::string& message)
+{
+    context.prompts.report_fatal(message);
+    return {StorageStatus::must_end, {}};
+}
+
 }  // namespace tavelo
