@@ -451,8 +451,7 @@ StorageResult load_year(StorageContext& context, Ledger& ledger)
         case YearReadStatus::ok:
             return {};
         case YearReadStatus::no_room:
-            context.prompts.report_fatal(std::string(post_status_message(PostStatus::no_room)));
-            return {StorageStatus::must_end, {}};
+            return report_and_end(context, std::string(post_status_message(PostStatus::no_room)));
         case YearReadStatus::damaged:
         case YearReadStatus::needs_main_bank:
             break;
