@@ -14,12 +14,6 @@ int today_fiscal_year(const Ledger& ledger, const Date& today)
     return fiscal_year_of(ledger, today.year, today.month);
 }
 
-// The last year a list offers: today's fiscal year, or the oldest year when the clock stands before it.
-int last_listed_year(const Ledger& ledger, const Date& today)
-{
-    return std::max<int>(today_fiscal_year(ledger, today), ledger.oldest_year);
-}
-
 // After a failed load: the previous year again, or an empty year when it cannot be had.
 enum class Fallback { restored, emptied, must_end };
 Fallback fall_back(StorageContext& context, Ledger& ledger, int16_t previous, bool reload)
@@ -72,6 +66,11 @@ ChangeResult change_year(StorageContext& context, Ledger& ledger, int year, bool
 }
 
 }  // namespace
+
+int last_listed_year(const Ledger& ledger, const Date& today)
+{
+    return std::max<int>(today_fiscal_year(ledger, today), ledger.oldest_year);
+}
 
 PeriodList year_list(const Ledger& ledger, const Date& today)
 {

@@ -30,6 +30,8 @@ struct PeriodList {
 };
 
 // One item per fiscal year from oldest_year to today's fiscal year, oldest first.
+// The last year the lists offer: today's fiscal year, or the oldest year when the clock stands before it.
+int last_listed_year(const Ledger& ledger, const Date& today);
 PeriodList year_list(const Ledger& ledger, const Date& today);
 // Twelve items for each fiscal year from oldest_year to the year before today's, then the months of
 // today's fiscal year up to today's month.

@@ -10,6 +10,7 @@
 #include "storage/definitions.h"
 #include "storage/files.h"
 #include "storage/year_file.h"
+#include "storage/year_switch.h"
 
 namespace tavelo {
 
@@ -212,7 +213,7 @@ std::optional<std::string> check_against_ledger(const ToolRequest& request, cons
 {
     if (request.report == ToolReport::holdings)
         return std::nullopt;
-    const int last_year = fiscal_year_of(ledger, today.year, today.month);
+    const int last_year = last_listed_year(ledger, today);
     if (ledger.oldest_year == 0)
         return "no fiscal year holds data yet";
     if (request.fiscal_year < ledger.oldest_year || request.fiscal_year > last_year)
