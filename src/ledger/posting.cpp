@@ -64,17 +64,12 @@ void collect_figures(Ledger& ledger, FigureChange& change, int slot, const Entry
 {
     const int64_t amount = int64_t{entry.amount} * sign;
     const int16_t kind = entry.kind;
-    if (is_income_kind(kind)) {
-        change.add(ledger.months[slot].income, amount);
-        change.add(ledger.months[year_row].income, amount, true);
-        auto& category = ledger.income_categories[entry.category];
-        change.add(category.amounts[slot], amount);
-        change.add(category.amounts[year_row], amount);
-    }
-    if (is_expense_kind(kind)) {
-        change.add(ledger.months[slot].expense, amount);
-        change.add(ledger.months[year_row].expense, amount, true);
-        auto& category = ledger.expense_categories[entry.category];
+    if (is_flow_kind(kind)) {
+        const bool income = is_income_kind(kind);
+        int32_t MonthTotals::*side = income ? &MonthTotals::income : &MonthTotals::expense;
+        change.add(ledger.months[slot].*side, amount);
+        change.add(ledger.months[year_row].*side, amount, true);
+        auto& category = (income ? ledger.income_categories : ledger.expense_categories)[entry.category];
         change.add(category.amounts[slot], amount);
         change.add(category.amounts[year_row], amount);
     }
