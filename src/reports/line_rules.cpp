@@ -1,7 +1,7 @@
 #include "reports/line_rules.h"
 
 #include "ledger/calendar.h"
-#include "storage/year_switch.h"
+#include "ledger/periods.h"
 
 namespace tavelo::report_rules {
 
