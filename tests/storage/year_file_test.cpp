@@ -10,6 +10,7 @@
 #include "ledger/posting.h"
 #include "ledger/registry.h"
 #include "storage/definitions.h"
+#include "storage/first_run.h"
 #include "storage_support.h"
 #include "support/ledger_check.h"
 
