@@ -113,14 +113,6 @@ int years_to_store(const Ledger& ledger, const Date& today)
     return last - ledger.oldest_year + 1;
 }
 
-YearFlow flow_of(const std::vector<YearFlow>& flows, const Ledger& ledger, int fiscal_year)
-{
-    const int index = flow_index(ledger, fiscal_year);
-    if (index < 0 || static_cast<size_t>(index) >= flows.size())
-        return {};
-    return flows[static_cast<size_t>(index)];
-}
-
 std::optional<std::string> append_names(std::string& out, const std::vector<CategoryTotals>& rows, size_t from)
 {
     out.push_back(static_cast<char>(rows.size() - from));
@@ -140,7 +132,7 @@ std::optional<std::string> append_sums(std::string& out, const std::vector<YearF
                                        int years)
 {
     for (int i = 0; i < years; ++i) {
-        YearFlow flow = flow_of(flows, ledger, ledger.oldest_year + i);
+        YearFlow flow = year_flow(flows, ledger, ledger.oldest_year + i);
         // The reader cannot read a 4-byte value with its top bit set.
         if (flow.in < 0 || flow.out < 0)
             return std::to_string(ledger.oldest_year + i) + "年度の合計が負です";
