@@ -23,8 +23,6 @@ std::string_view cell_at(const StatementRow& row, int column)
     return row.cells[static_cast<size_t>(column)];
 }
 
-bool is_blank(std::string_view text) { return to_half_width(text).find_first_not_of(' ') == std::string::npos; }
-
 // Without the blanks (half-width and ideographic) that statements pad their descriptions with.
 std::string trimmed_description(std::string_view text)
 {
@@ -51,7 +49,7 @@ struct SignedAmount {
 
 SignedAmount read_one_column(std::string_view cell)
 {
-    if (is_blank(cell))
+    if (is_blank_cell(cell))
         return {0, "金額がありません"};
     const std::optional<int32_t> amount = read_statement_amount(cell);
     if (!amount)
@@ -65,7 +63,7 @@ SignedAmount read_one_column(std::string_view cell)
 SignedAmount read_side_column(const StatementRow& row, int column, std::string_view caption)
 {
     const std::string_view cell = cell_at(row, column);
-    if (column == no_column || is_blank(cell))
+    if (column == no_column || is_blank_cell(cell))
         return {};
     const std::optional<int32_t> amount = read_statement_amount(cell);
     if (!amount)
@@ -99,13 +97,13 @@ SignedAmount read_amount(const StatementRow& row, const StatementMapping& mappin
     return {};
 }
 
-// Kind, category and account by the first fitting rule, or the place's plain kind and the side's
-// default category.
-void assign_kind(PreviewLine& line, bool incoming, const StatementMapping& mapping,
+// Kind, category and account by the first rule that fits the whole description, or the place's plain
+// kind and the side's default category.
+void assign_kind(PreviewLine& line, std::string_view description, bool incoming, const StatementMapping& mapping,
                  const std::vector<StatementRule>& rules)
 {
     const bool bank = mapping.place == MoneyPlace::bank;
-    const StatementRule* rule = matching_rule(rules, line.description, mapping.place, incoming);
+    const StatementRule* rule = matching_rule(rules, description, mapping.place, incoming);
     if (!rule) {
         line.kind = incoming ? (bank ? kind_bank_income : kind_cash_income)
                              : (bank ? kind_bank_expense : kind_cash_expense);
@@ -148,15 +146,17 @@ PreviewLine preview_line(const StatementRow& row, const StatementMapping& mappin
         line.date = *date;
     if (amount.value != 0) {
         line.amount = static_cast<int32_t>(amount.value < 0 ? -amount.value : amount.value);
-        assign_kind(line, amount.value > 0, mapping, rules);
+        assign_kind(line, description, amount.value > 0, mapping, rules);
     }
     if (!date)
         mark(line, LineStatus::unreadable,
-             is_blank(date_cell) ? "日付がありません" : "日付を読めません（" + std::string(date_cell) + "）");
+             is_blank_cell(date_cell) ? "日付がありません" : "日付を読めません（" + std::string(date_cell) + "）");
     else if (!amount.problem.empty())
         mark(line, LineStatus::unreadable, amount.problem);
     else if (!has_cp932_form(description))
         mark(line, LineStatus::unreadable, "摘要にShift_JISで表せない文字があります");
+    else if (!fiscal_year_storable(ledger, fiscal_year_of(ledger, date->year, date->month), today))
+        mark(line, LineStatus::unreadable, "この家計簿に登録できない日付です");
     else if (*date > today)
         mark(line, LineStatus::future_date, "今日より後の日付です");
     else if (!entry_date_allowed(ledger, *date, today))

@@ -65,7 +65,7 @@ std::string_view line_status_text(LineStatus status);
 // A statement line as the entry it would become.
 struct PreviewLine {
     int line_number = 0;
-    Date date;                // {0, 0, 0} when unreadable
+    Date date;                // {0, 0, 0} when the date could not be read
     std::string description;  // cut to 26 CP932 bytes at a character boundary
     int16_t kind = 0;
     std::string category;  // kinds 1, 2, 5, 6

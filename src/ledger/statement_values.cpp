@@ -219,6 +219,8 @@ std::string to_half_width(std::string_view text)
     return out;
 }
 
+bool is_blank_cell(std::string_view cell) { return to_half_width(cell).find_first_not_of(' ') == std::string::npos; }
+
 std::optional<Date> read_statement_date(std::string_view cell)
 {
     const std::string half = to_half_width(cell);

@@ -15,6 +15,8 @@ namespace tavelo {
 // The full-width forms of ASCII (！ .. ～) as their ASCII characters and the ideographic space as a
 // space; everything else unchanged.
 std::string to_half_width(std::string_view text);
+// Nothing but blanks, half-width or ideographic (or nothing at all).
+bool is_blank_cell(std::string_view cell);
 
 // 2026/12/05, 2026-12-05, 2026.12.05, 20261205, 2026年12月5日, 令和8年12月5日 (元年 for 1), R8.12.5,
 // R08/12/05 and the eras Meiji to Reiwa (明治/M, 大正/T, 昭和/S, 平成/H, 令和/R and their one-character

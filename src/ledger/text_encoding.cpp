@@ -1,5 +1,7 @@
 #include "ledger/text_encoding.h"
 
+#include <algorithm>
+
 #include "ledger/cp932.h"
 
 namespace tavelo {
@@ -45,14 +47,6 @@ size_t utf8_character_length(std::string_view text)
     return length;
 }
 
-bool is_ascii(std::string_view bytes)
-{
-    for (unsigned char c : bytes)
-        if (c >= 0x80)
-            return false;
-    return true;
-}
-
 std::optional<std::string> decode_line(std::string_view bytes, TextEncoding encoding)
 {
     if (encoding == TextEncoding::utf8) {
@@ -93,7 +87,8 @@ TextEncoding detect_encoding(std::string_view bytes)
 {
     if (bytes.starts_with(utf8_bom))
         return TextEncoding::utf8;
-    if (!is_ascii(bytes) && is_valid_utf8(bytes))
+    const bool beyond_ascii = std::any_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) != 0; });
+    if (beyond_ascii && is_valid_utf8(bytes))
         return TextEncoding::utf8;
     return TextEncoding::shift_jis;
 }

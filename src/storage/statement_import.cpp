@@ -23,9 +23,7 @@ bool is_blank_row(const StatementRow& row)
 {
     if (row.problem)
         return false;
-    return std::all_of(row.cells.begin(), row.cells.end(), [](const std::string& cell) {
-        return to_half_width(cell).find_first_not_of(' ') == std::string::npos;
-    });
+    return std::all_of(row.cells.begin(), row.cells.end(), [](const std::string& cell) { return is_blank_cell(cell); });
 }
 
 // A year whose entries may be recorded: from the oldest year on, within the flow tables.

@@ -4,6 +4,13 @@
 
 namespace tavelo {
 
+std::string statement_posting_text(const StatementPosting& posting)
+{
+    if (posting.posted_count == 0)
+        return {};
+    return std::to_string(posting.posted_count) + "件を登録しました。\n" + month_counts_text(posting.months);
+}
+
 StatementPosting post_statement(StorageContext& context, Ledger& ledger, const std::vector<PreviewLine>& lines)
 {
     StatementPosting result;

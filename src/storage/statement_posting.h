@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "ledger/ledger.h"
@@ -23,6 +24,9 @@ struct StatementPosting {
     int failed_year = 0;
     bool ok() const { return !failure; }
 };
+
+// "5件を登録しました。" and the months ("2026年11月 3件" a line); empty when nothing was posted.
+std::string statement_posting_text(const StatementPosting& posting);
 
 // Posts every ticked line (never an unreadable one), each on its own date. The caller has checked
 // that the registry has room for unregistered_names and asked for confirmation.

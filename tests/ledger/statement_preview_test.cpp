@@ -65,6 +65,10 @@ TEST(StatementPreview, StatusesAndReasonsOfEachLine)
         row(10, {"2026/11/05", "絵文字😀", "-1"}),
         row(11, {"2026/11/05"}),
         {12, {}, "Shift_JISとして読めない文字があります"},
+        row(13, {"2027/04/01", "来年度", "-1"}),  // the fiscal year a run may pass into
+        row(14, {"2028/04/01", "再来年度", "-1"}),
+        row(15, {"1772/03/31", "255年前", "-1"}),  // fiscal year 1771: the definition file cannot hold it
+        row(16, {"1772/04/01", "254年前", "-1"}),
     };
     const std::vector<PreviewLine> lines = build_statement_preview(rows, one_column_cash(), {}, ledger, today);
     ASSERT_EQ(lines.size(), rows.size());
@@ -81,6 +85,10 @@ TEST(StatementPreview, StatusesAndReasonsOfEachLine)
         {LineStatus::unreadable, "摘要にShift_JISで表せない文字があります"},
         {LineStatus::unreadable, "金額がありません"},
         {LineStatus::unreadable, "Shift_JISとして読めない文字があります"},
+        {LineStatus::future_date, "今日より後の日付です", kind_cash_expense, "雑費", "", 1},
+        {LineStatus::unreadable, "この家計簿に登録できない日付です"},
+        {LineStatus::unreadable, "この家計簿に登録できない日付です"},
+        {LineStatus::before_first_date, "この家計簿に登録できる日付より前です", kind_cash_expense, "雑費", "", 1},
     };
     for (size_t i = 0; i < lines.size(); ++i)
         expect_line(lines[i], expected[i]);

@@ -210,7 +210,7 @@ TEST(PostStatement, AStatementAcrossTheFiscalYearEndIsPostedYearByYear)
     EXPECT_EQ(posting.posted_years, (std::vector<int>{2025, 2026}));
     EXPECT_EQ(posting.posted_count, 3);
     EXPECT_EQ(posting.months, (std::vector<MonthCount>{{2026, 3, 1}, {2026, 4, 2}}));
-    EXPECT_EQ(month_counts_text(posting.months), "2026年3月 1件\n2026年4月 2件");
+    EXPECT_EQ(statement_posting_text(posting), "3件を登録しました。\n2026年3月 1件\n2026年4月 2件");
     EXPECT_EQ(ledger.shown_year, 2026);
     EXPECT_EQ(ledger.data_changed, 1);
     expect_consistent(ledger);
@@ -236,11 +236,28 @@ TEST(PostStatement, AYearThatIsRefusedPostsNothingOfItselfOrOfLaterYears)
     EXPECT_EQ(posting.failure->outcome, EntrySwitchOutcome::ready);
     EXPECT_EQ(posting.failure->post.status, PostStatus::out_of_range);
     EXPECT_EQ(posting.posted_years, std::vector<int>{2025});
-    EXPECT_EQ(posting.months, (std::vector<MonthCount>{{2026, 3, 1}}));
+    EXPECT_EQ(statement_posting_text(posting), "1件を登録しました。\n2026年3月 1件");
     EXPECT_EQ(ledger.shown_year, 2026);
     EXPECT_EQ(ledger.entry_count, 1);
     EXPECT_EQ(ledger.income_category_count, 2);  // the refused year's new name is not registered
     expect_consistent(ledger);
+}
+
+TEST(PostStatement, AYearThatCannotBeLoadedStopsThePostingAndKeepsTheLoadedYear)
+{
+    StorageFixture f(today);
+    Ledger ledger = ledger_with_saved_year(f);
+    write_bytes(f.file("2025.zmo"), "damaged\r\n");  // the damaged-file question is answered with cancel
+    const std::vector<PreviewLine> lines = preview_of(ledger, "2026/03/30,三月,-200\n2026/04/02,四月,-5\n");
+    const StatementPosting posting = post_statement(f.context, ledger, lines);
+    ASSERT_TRUE(posting.failure);
+    EXPECT_EQ(posting.failure->outcome, EntrySwitchOutcome::abandoned);
+    EXPECT_EQ(posting.failed_year, 2025);
+    EXPECT_EQ(posting.posted_count, 0);
+    EXPECT_EQ(statement_posting_text(posting), "");
+    EXPECT_EQ(f.prompts.damaged_messages.size(), 1u);
+    EXPECT_EQ(ledger.shown_year, 2026);
+    EXPECT_EQ(ledger.entry_count, 0);
 }
 
 }  // namespace

@@ -97,6 +97,25 @@ private slots:
         QCOMPARE(w.batch().lines, three_lines());
     }
 
+    // Spreadsheets on Linux write UTF-8 with LF line ends: every record is read, not only the first.
+    void a_utf8_file_with_lf_line_ends_is_read_whole()
+    {
+        WindowFixture f;
+        prepare_ledger(f);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("lf.csv"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("食費,1,300\n日用品,1,\"1,200\"\n");
+        file.close();
+        form_multi w(f.context, nullptr, 0);
+        f.dialogs.answer_file(path);
+        run_menu(w, w.menu_csv);
+        QVERIFY(f.dialogs.messages.isEmpty());
+        const std::vector<BatchLine> expected = {{"食費", side_expense, 0, 300}, {"日用品", side_expense, 0, 1200}};
+        QCOMPARE(w.batch().lines, expected);
+    }
+
     void a_cancelled_choice_or_an_empty_file_changes_nothing()
     {
         WindowFixture f;
