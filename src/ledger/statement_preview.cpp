@@ -184,7 +184,8 @@ int16_t row_named(const Rows& rows, std::string_view name)
 
 int16_t category_row(const Ledger& ledger, int16_t kind, std::string_view name)
 {
-    return is_income_kind(kind) ? row_named(ledger.income_categories, name) : row_named(ledger.expense_categories, name);
+    return is_income_kind(kind) ? row_named(ledger.income_categories, name)
+                                : row_named(ledger.expense_categories, name);
 }
 
 void add_once(std::vector<std::string>& names, const std::string& name)
@@ -303,7 +304,8 @@ void add_loaded_year(ExistingEntries& existing, const Ledger& ledger)
 void mark_likely_duplicates(std::vector<PreviewLine>& lines, const ExistingEntries& existing)
 {
     for (PreviewLine& line : lines)
-        if (line.status == LineStatus::ok && existing.keys.contains(entry_key(line.date, line.amount, line.description)))
+        if (line.status == LineStatus::ok &&
+            existing.keys.contains(entry_key(line.date, line.amount, line.description)))
             mark(line, LineStatus::likely_duplicate, "同じ日付・金額・摘要の記帳がすでにあります");
 }
 

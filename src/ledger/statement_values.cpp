@@ -138,7 +138,8 @@ std::optional<Date> read_eight_digits(std::string_view text)
 {
     if (text.size() != 8 || text.find_first_not_of("0123456789") != std::string_view::npos)
         return std::nullopt;
-    return Date{value_of_digits(text.substr(0, 4)), value_of_digits(text.substr(4, 2)), value_of_digits(text.substr(6))};
+    return Date{value_of_digits(text.substr(0, 4)), value_of_digits(text.substr(4, 2)),
+                value_of_digits(text.substr(6))};
 }
 
 // Digits in groups of three after the first (1 .. 3) when any separator is used, then an optional

@@ -72,6 +72,11 @@ std::string_view encoding_name(TextEncoding encoding)
     return {};
 }
 
+std::string undecodable_line_reason(TextEncoding encoding)
+{
+    return std::string(encoding_name(encoding)) + "として読めない文字があります";
+}
+
 bool is_valid_utf8(std::string_view bytes)
 {
     for (size_t i = 0; i < bytes.size();) {

@@ -19,6 +19,9 @@ enum class TextEncoding {
 // "Shift_JIS" or "UTF-8" (automatic gives "自動").
 std::string_view encoding_name(TextEncoding encoding);
 
+// Why a line could not be decoded: "Shift_JISとして読めない文字があります".
+std::string undecodable_line_reason(TextEncoding encoding);
+
 // Well-formed UTF-8: no stray or missing continuation bytes, no overlong forms, no surrogates, nothing
 // past U+10FFFF.
 bool is_valid_utf8(std::string_view bytes);

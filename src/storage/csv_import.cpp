@@ -123,7 +123,7 @@ CsvFileRead parse_csv_bytes(std::string_view bytes)
     const DecodedLines decoded = decode_lines(bytes, TextEncoding::automatic);
     for (size_t i = 0; i < decoded.lines.size(); ++i) {
         if (!decoded.lines[i]) {
-            result.problem = line_refusal(i + 1, std::string(encoding_name(decoded.encoding)) + "として読めない文字があります");
+            result.problem = line_refusal(i + 1, undecodable_line_reason(decoded.encoding));
             break;
         }
         CsvLine line = read_csv_line(*decoded.lines[i]);

@@ -47,7 +47,7 @@ StatementFile parse_statement_bytes(std::string_view bytes, TextEncoding encodin
         if (decoded.lines[i])
             row.cells = cells_of(std::move(*decoded.lines[i]));
         else
-            row.problem = std::string(encoding_name(decoded.encoding)) + "として読めない文字があります";
+            row.problem = undecodable_line_reason(decoded.encoding);
         file.rows.push_back(std::move(row));
     }
     return file;

@@ -107,7 +107,8 @@ TEST(StatementImport, TheChosenEncodingOverridesDetection)
     StatementFile file = parse_statement_bytes(utf8, TextEncoding::shift_jis);
     ASSERT_EQ(file.rows.size(), 1u);
     EXPECT_EQ(file.encoding, TextEncoding::shift_jis);
-    EXPECT_EQ(file.rows[0].problem, "Shift_JISとして読めない文字があります");  // あ's last UTF-8 byte is a CP932 lead byte with no trail
+    // The last UTF-8 byte of あ is a CP932 lead byte with no trail byte after it.
+    EXPECT_EQ(file.rows[0].problem, "Shift_JISとして読めない文字があります");
 
     const std::string cp932 = "2026/11/05,\x83\x70\x83\x93,-1\r\n";  // パン
     file = parse_statement_bytes(cp932, TextEncoding::utf8);
@@ -177,8 +178,8 @@ TEST(StatementImport, AMappingThatCannotBeUsedGivesNoLines)
     StorageFixture f(today);
     StatementMapping m;
     m.place = MoneyPlace::bank;
-    const StatementPreview preview =
-        preview_statement(f.folder.path(), small_ledger(), today, parse_statement_bytes("2026/1/1,a,1", m.encoding), m, {});
+    const StatementFile file = parse_statement_bytes("2026/1/1,a,1", m.encoding);
+    const StatementPreview preview = preview_statement(f.folder.path(), small_ledger(), today, file, m, {});
     EXPECT_TRUE(preview.lines.empty());
     EXPECT_EQ(preview.notes, std::vector<std::string>{"金融機関を選ぶか入力してください"});
 }
