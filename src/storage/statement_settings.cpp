@@ -136,18 +136,31 @@ std::string_view encoding_key(TextEncoding encoding)
     return {};
 }
 
+// The number fields of a preset line: a column (counted from 1 in the file, 0 for none) or a count.
+struct NumberField {
+    std::string_view key;
+    int StatementMapping::*field;
+    bool column;
+};
+constexpr NumberField number_fields[] = {
+    {"date", &StatementMapping::date_column, true},
+    {"description", &StatementMapping::description_column, true},
+    {"amount", &StatementMapping::amount_column, true},
+    {"expense", &StatementMapping::expense_column, true},
+    {"income", &StatementMapping::income_column, true},
+    {"header", &StatementMapping::header_lines, false},
+    {"footer", &StatementMapping::footer_lines, false},
+};
+
 std::string preset_line(const StatementPreset& preset)
 {
     const StatementMapping& m = preset.mapping;
     std::string line = "preset\t" + escaped(preset.name);
-    line += "\tdate=" + column_text(m.date_column);
-    line += "\tdescription=" + column_text(m.description_column);
+    for (const NumberField& number : number_fields) {
+        const int value = m.*number.field;
+        line += "\t" + std::string(number.key) + "=" + (number.column ? column_text(value) : std::to_string(value));
+    }
     line += std::string("\tlayout=") + (m.amount_layout == AmountLayout::one_column ? "one" : "separate");
-    line += "\tamount=" + column_text(m.amount_column);
-    line += "\texpense=" + column_text(m.expense_column);
-    line += "\tincome=" + column_text(m.income_column);
-    line += "\theader=" + std::to_string(m.header_lines);
-    line += "\tfooter=" + std::to_string(m.footer_lines);
     line += "\tencoding=" + std::string(encoding_key(m.encoding));
     line += std::string("\tplace=") + (m.place == MoneyPlace::cash ? "cash" : "bank");
     line += "\taccount=" + escaped(m.account);
@@ -157,32 +170,14 @@ std::string preset_line(const StatementPreset& preset)
 // Sets one key=value field of a preset; false for an unknown key or a value it cannot take.
 bool set_preset_field(StatementMapping& m, std::string_view key, std::string_view value)
 {
-    const auto set_column = [&](int& column) {
-        std::optional<int> read = read_column(value);
+    for (const NumberField& number : number_fields) {
+        if (key != number.key)
+            continue;
+        const std::optional<int> read = number.column ? read_column(value) : read_count(value);
         if (read)
-            column = *read;
+            m.*number.field = *read;
         return read.has_value();
-    };
-    const auto set_count = [&](int& count) {
-        std::optional<int> read = read_count(value);
-        if (read)
-            count = *read;
-        return read.has_value();
-    };
-    if (key == "date")
-        return set_column(m.date_column);
-    if (key == "description")
-        return set_column(m.description_column);
-    if (key == "amount")
-        return set_column(m.amount_column);
-    if (key == "expense")
-        return set_column(m.expense_column);
-    if (key == "income")
-        return set_column(m.income_column);
-    if (key == "header")
-        return set_count(m.header_lines);
-    if (key == "footer")
-        return set_count(m.footer_lines);
+    }
     if (key == "account") {
         m.account = value;
         return true;

@@ -117,10 +117,10 @@ TEST(StatementPresets, NamedMappingsAndTheLastUsedOneAreKept)
     ASSERT_EQ(save_statement_presets(f.folder.path(), presets), std::nullopt);
     EXPECT_EQ(read_bytes(f.file("statement_presets.txt")),
               "# Tavelo 明細読込の設定\n"
-              "preset\tゆうちょ銀行\tdate=2\tdescription=3\tlayout=one\tamount=6\texpense=0\tincome=0\theader=2\t"
-              "footer=1\tencoding=shift_jis\tplace=bank\taccount=ゆうちょ\\t本店\n"
-              "preset\t楽天カード\tdate=1\tdescription=2\tlayout=separate\tamount=0\texpense=5\tincome=0\theader=1\t"
-              "footer=0\tencoding=utf8\tplace=cash\taccount=\n"
+              "preset\tゆうちょ銀行\tdate=2\tdescription=3\tamount=6\texpense=0\tincome=0\theader=2\tfooter=1\t"
+              "layout=one\tencoding=shift_jis\tplace=bank\taccount=ゆうちょ\\t本店\n"
+              "preset\t楽天カード\tdate=1\tdescription=2\tamount=0\texpense=5\tincome=0\theader=1\tfooter=0\t"
+              "layout=separate\tencoding=utf8\tplace=cash\taccount=\n"
               "last\t楽天カード\n");
     const PresetsRead read = load_statement_presets(f.folder.path());
     EXPECT_EQ(read.error, std::nullopt);
