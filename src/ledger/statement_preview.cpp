@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <map>
-#include <unordered_map>
 
 #include "ledger/cp932.h"
 #include "ledger/entry_date.h"

@@ -1,5 +1,6 @@
 #include "ledger/statement_values.h"
 
+#include <algorithm>
 #include <array>
 
 #include "ledger/text.h"
