@@ -312,7 +312,7 @@ void form_multi::menu_csv_Click()
         return;
     const CsvFileRead read = read_csv_file(QFile::encodeName(path).toStdString());
     if (!read.ok()) {
-        m_context.dialogs.message(this, QStringLiteral("CSVファイルは異常です。"));
+        m_context.dialogs.message(this, QString::fromStdString(*read.problem));
         return;
     }
     // Imported lines take the default category of their side.
