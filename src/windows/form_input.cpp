@@ -109,8 +109,8 @@ void form_input::select_kind(int16_t kind) { cmb_kind->setCurrentIndex(kind - 1)
 
 EntryInput form_input::input() const
 {
-    return {cmb_date->value(),     txt_tekiyou->text().toStdString(), kind(), cmb_bunrui->choice(),
-            cmb_bank->choice(),    txt_kingaku->amount()};
+    return {cmb_date->value(),  txt_tekiyou->text().toStdString(), kind(), cmb_bunrui->choice(),
+            cmb_bank->choice(), txt_kingaku->amount()};
 }
 
 void form_input::show_entry_to_change()
@@ -197,15 +197,13 @@ void form_input::cmd_input_Click()
     if (cmb_bank->isEnabled())
         cmb_bank->show_choice(entry.account);
 
-    if (change_mode()) {
-        const PostingEnd end = post_change(record, entry.date.month, *fiscal_year);
-        if (end != PostingEnd::kept)
-            done(end == PostingEnd::posted ? QDialog::Accepted : QDialog::Rejected);
-        return;
-    }
-    switch (post_new(record, entry.date.month, *fiscal_year)) {
+    const int month = entry.date.month;
+    switch (change_mode() ? post_change(record, month, *fiscal_year) : post_new(record, month, *fiscal_year)) {
     case PostingEnd::posted:
-        clear();
+        if (change_mode())
+            accept();
+        else
+            clear();
         return;
     case PostingEnd::kept:
         return;

@@ -30,6 +30,14 @@ void first_run(WindowFixture& fixture)
     fixture.ledger.shown_year = 0;
 }
 
+// The first run, then a name registered: a change that closing the menu saves.
+void first_run_with_a_change(WindowFixture& fixture)
+{
+    first_run(fixture);
+    add_account(fixture.ledger, "みずほ");
+    fixture.ledger.data_changed = 1;
+}
+
 QString definitions_file(const WindowFixture& fixture)
 {
     return QString::fromStdString(definitions_path(fixture.context.data_folder));
@@ -102,9 +110,7 @@ private slots:
     {
         QFETCH(QString, how);
         WindowFixture fixture;
-        first_run(fixture);
-        add_account(fixture.ledger, "みずほ");
-        fixture.ledger.data_changed = 1;
+        first_run_with_a_change(fixture);
         form_menu menu(fixture.context);
         QSignalSpy finished(&menu, &form_menu::finished);
         menu.show();
@@ -213,9 +219,7 @@ private slots:
     void a_fatal_failure_in_a_child_ends_the_run_unsaved()
     {
         WindowFixture fixture;
-        first_run(fixture);
-        add_account(fixture.ledger, "みずほ");
-        fixture.ledger.data_changed = 1;
+        first_run_with_a_change(fixture);
         form_menu menu(fixture.context);
         QSignalSpy finished(&menu, &form_menu::finished);
         menu.show();
