@@ -1,9 +1,10 @@
-// Report cost as a month or a year fills up: building the lines and encoding them for the file
-// channel must stay linear in the entries.
+// Report cost as a month or a year fills up: computing the rows, building the lines and encoding
+// them for the file channel must stay linear in the entries.
 #include <benchmark/benchmark.h>
 
 #include "ledger/posting.h"
 #include "ledger/registry.h"
+#include "reports/list_rows.h"
 #include "reports/reports.h"
 
 using namespace tavelo;
@@ -68,6 +69,21 @@ static void BM_ReportMonthly(benchmark::State& state)
     run_report(state, ledger, {report_monthly_list, 0, 0});
 }
 BENCHMARK(BM_ReportMonthly)->Arg(3276)->Arg(32767)->Unit(benchmark::kMillisecond);
+
+// The rows alone, as a window's table model takes them.
+static void BM_MonthlyListRows(benchmark::State& state)
+{
+    const Ledger ledger = ledger_with_entries(static_cast<int>(state.range(0)), 4);
+    size_t rows = 0;
+    for (auto _ : state) {
+        const std::optional<MonthlyList> list = monthly_list_rows(ledger, 0);
+        rows = list->rows.size();
+        benchmark::DoNotOptimize(rows);
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_MonthlyListRows)->Arg(3276)->Arg(32767)->Unit(benchmark::kMillisecond);
 
 static void BM_ReportSettlement(benchmark::State& state)
 {

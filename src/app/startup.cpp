@@ -4,8 +4,8 @@
 
 #include "app/single_copy_lock.h"
 #include "ledger/ledger.h"
-#include "storage/definitions.h"
 #include "storage/files.h"
+#include "storage/first_run.h"
 #include "windows/app_context.h"
 #include "windows/form_menu.h"
 #include "windows/ui/brand.h"

@@ -36,15 +36,19 @@ int calendar_year_of(const Ledger& ledger, int fiscal_year, int month)
 
 int days_in_month(int year, int month)
 {
+    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+    return month == 2 && !leap ? 28 : most_days_in_month(month);
+}
+
+int most_days_in_month(int month)
+{
     switch (month) {
     case 1: case 3: case 5: case 7: case 8: case 10: case 12:
         return 31;
     case 4: case 6: case 9: case 11:
         return 30;
-    case 2: {
-        bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-        return leap ? 29 : 28;
-    }
+    case 2:
+        return 29;
     }
     return 0;
 }

@@ -21,6 +21,8 @@ int month_of_slot(const Ledger& ledger, int slot);
 int fiscal_year_of(const Ledger& ledger, int year, int month);
 int calendar_year_of(const Ledger& ledger, int fiscal_year, int month);
 int days_in_month(int year, int month);
+// The most days the month has in any year (29 for February); 0 outside 1..12.
+int most_days_in_month(int month);
 // Calendar month in which the fiscal year ends (the month before the start month).
 int last_month_of_fiscal_year(const Ledger& ledger);
 // The last four characters of a year's decimal text, as file names and captions show years.

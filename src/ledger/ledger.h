@@ -31,6 +31,8 @@ std::string_view kind_text(int16_t kind);
 bool is_income_kind(int16_t kind);   // 1, 5
 bool is_expense_kind(int16_t kind);  // 2, 6
 bool is_bank_kind(int16_t kind);     // 3..6
+// Whether a bank kind moves money into its account (3, 5) rather than out of it (4, 6).
+bool pays_into_account(int16_t kind);
 bool is_flow_kind(int16_t kind);     // income or expense
 
 struct EntryRecord {

@@ -73,7 +73,7 @@ void collect_figures(Ledger& ledger, FigureChange& change, int slot, const Entry
         change.add(category.amounts[slot], amount);
         change.add(category.amounts[year_row], amount);
     }
-    const bool into_account = kind == kind_deposit || kind == kind_bank_income;
+    const bool into_account = pays_into_account(kind);
     if (is_bank_kind(kind)) {
         auto& account = ledger.accounts[entry.account];
         change.add(into_account ? account.deposits : account.withdrawals, amount, true);

@@ -1,7 +1,7 @@
 #include "reports/line_rules.h"
 
 #include "ledger/calendar.h"
-#include "storage/year_switch.h"
+#include "ledger/periods.h"
 
 namespace tavelo::report_rules {
 
@@ -23,19 +23,7 @@ std::string date_cell(int month, int day) { return "│" + two_digits(month) + "
 
 std::string amount_field(int64_t value, AmountMask mask, int width)
 {
-    // A formatted amount is ASCII: its byte count is its width, no conversion needed.
-    std::string text = format_amount(value, mask);
-    if (static_cast<int>(text.size()) >= width)
-        return text;
-    return std::string(static_cast<size_t>(width) - text.size(), ' ') + text;
-}
-
-std::string_view category_name(const Ledger& ledger, bool expense_side, int row)
-{
-    const auto& table = expense_side ? ledger.expense_categories : ledger.income_categories;
-    if (row < 0 || row >= static_cast<int>(table.size()))
-        return {};
-    return table[static_cast<size_t>(row)].name;
+    return right_align_amount(format_amount(value, mask), width);
 }
 
 }  // namespace tavelo::report_rules

@@ -21,10 +21,8 @@ std::string period_year_text(const Ledger& ledger);
 std::string period_text(const Ledger& ledger, int slot_or_year);
 // "│04/05 │"
 std::string date_cell(int month, int day);
-// The value under the mask, right-aligned to width bytes. A wider value is printed whole: a cut
-// number would be a wrong number.
+// The value under the mask, right-aligned to width bytes by right_align_amount (a wider value is
+// printed whole).
 std::string amount_field(int64_t value, AmountMask mask, int width = 10);
-
-std::string_view category_name(const Ledger& ledger, bool expense_side, int row);
 
 }  // namespace tavelo::report_rules

@@ -1,10 +1,12 @@
-// The summary reports: month by month, settlement by category, current holdings.
-#include <cstdlib>
+// The summary reports: one line per row of the summaries (month by month, settlement by category,
+// current holdings).
+#include <optional>
 
 #include "ledger/calendar.h"
 #include "ledger/text.h"
 #include "reports/line_rules.h"
 #include "reports/reports.h"
+#include "reports/summary_rows.h"
 
 namespace tavelo {
 
@@ -35,48 +37,26 @@ constexpr std::string_view bank_total_label = "  預貯金計　　　　　　�
 constexpr std::string_view cash_label = "現金　　　　　　　　　　";
 constexpr std::string_view total_label = "合計　　　　　　　　　　";
 
-std::string month_summary_row(std::string_view label, int64_t income, int64_t expense)
+std::string month_summary_line(std::string_view label, const MonthSummaryRow& row)
 {
-    return "│" + left_align(label, 26) + "│" + amount_field(income, AmountMask::report_column) + "│" +
-           amount_field(expense, AmountMask::report_column) + "│" +
-           amount_field(income - expense, AmountMask::report_column) + "│";
+    return "│" + left_align(label, 26) + "│" + amount_field(row.income, AmountMask::report_column) + "│" +
+           amount_field(row.expense, AmountMask::report_column) + "│" +
+           amount_field(row.difference, AmountMask::report_column) + "│";
 }
 
-// amount ÷ total × 100 with two decimals, a half in the third decimal going up. Worked on the
-// exact fraction, so 1 of 800 reads 0.13. Empty when the side has no total to share.
-std::string percent_text(int64_t amount, int64_t total)
+// Two decimals, no percent sign; empty when the side has no total to share.
+std::string share_text(const std::optional<int64_t>& hundredths)
 {
-    if (total == 0)
+    if (!hundredths)
         return "";
-    const bool negative = (amount < 0) != (total < 0);
-    const int64_t numerator = std::llabs(amount) * 10000;
-    const int64_t denominator = std::llabs(total);
-    const int64_t hundredths = (numerator * 2 + denominator) / (denominator * 2);
-    std::string text = negative && hundredths != 0 ? "-" : "";
-    text += std::to_string(hundredths / 100);
-    text += hundredths % 100 < 10 ? ".0" : ".";
-    text += std::to_string(hundredths % 100);
-    return text;
-}
-
-// Rows of one side with an amount above 0 in the period: rows 1.. in order, then the default row 0.
-std::vector<const CategoryTotals*> settlement_side(const std::vector<CategoryTotals>& table, int period)
-{
-    std::vector<const CategoryTotals*> listed;
-    for (size_t row = 1; row < table.size(); ++row)
-        if (table[row].amounts[static_cast<size_t>(period)] > 0)
-            listed.push_back(&table[row]);
-    if (!table.empty() && table[0].amounts[static_cast<size_t>(period)] > 0)
-        listed.push_back(&table[0]);
-    return listed;
+    return format_two_decimals(static_cast<double>(*hundredths) / 100);
 }
 
 // One half without its leading bar: name, amount and share.
-std::string settlement_half(const CategoryTotals& category, int period, int64_t side_total)
+std::string settlement_half(const SettlementRow& row)
 {
-    const int32_t amount = category.amounts[static_cast<size_t>(period)];
-    return left_align(category.name, 20) + "│" + amount_field(amount, AmountMask::grouped) + "│" +
-           right_align_amount(percent_text(amount, side_total), 6) + "│";
+    return left_align(row.name, 20) + "│" + amount_field(row.amount, AmountMask::grouped) + "│" +
+           right_align_amount(share_text(row.share), 6) + "│";
 }
 
 std::string holdings_line(std::string_view label, int64_t amount)
@@ -88,73 +68,65 @@ std::string holdings_line(std::string_view label, int64_t amount)
 
 void tuki_print(const Ledger& ledger, OutputChannel& out)
 {
+    const MonthSummary summary = month_summary_rows(ledger);
     out.print_line(title_line("＜月別一覧＞", 39));
     out.print_line(period_year_text(ledger));
     for (std::string_view line : {month_top, month_head, month_rule})
         out.print_line(line);
-    int64_t total_income = 0;
-    int64_t total_expense = 0;
-    for (int slot = 0; slot < year_row; ++slot) {
-        const MonthTotals& month = ledger.months[static_cast<size_t>(slot)];
-        out.print_line(
-            month_summary_row(two_wide_month(month_of_slot(ledger, slot)) + "月分合計", month.income, month.expense));
-        total_income += month.income;
-        total_expense += month.expense;
-    }
+    for (const MonthSummaryRow& row : summary.months)
+        out.print_line(month_summary_line(two_wide_month(row.month) + "月分合計", row));
     out.set_no_page_break();
     out.print_line(month_dots);
-    out.print_line(month_summary_row("合計", total_income, total_expense));
+    out.print_line(month_summary_line("合計", summary.year));
     out.print_line(month_bottom);
 }
 
 void kessan_print(const Ledger& ledger, const PrintRequest& request, OutputChannel& out)
 {
-    const int period = request.report_month;
-    if (period < 0 || period > year_row)
+    const std::optional<Settlement> settlement = settlement_rows(ledger, request.report_month);
+    if (!settlement)
         return;
-    const MonthTotals& totals = ledger.months[static_cast<size_t>(period)];
-    const auto incomes = settlement_side(ledger.income_categories, period);
-    const auto expenses = settlement_side(ledger.expense_categories, period);
+    const auto& incomes = settlement->income;
+    const auto& expenses = settlement->expense;
 
     out.print_line(title_line("＜決算＞", 47));
-    out.print_line(period_text(ledger, period));
+    out.print_line(period_text(ledger, settlement->period));
     for (std::string_view line : {settlement_top, settlement_head, settlement_rule})
         out.print_line(line);
     for (size_t row = 0; row < incomes.size() || row < expenses.size(); ++row) {
-        std::string line = row < incomes.size() ? "│" + settlement_half(*incomes[row], period, totals.income)
-                                                : std::string(empty_income_half);
-        line += row < expenses.size() ? settlement_half(*expenses[row], period, totals.expense)
-                                      : std::string(empty_expense_half);
+        std::string line = row < incomes.size() ? "│" + settlement_half(incomes[row]) : std::string(empty_income_half);
+        line += row < expenses.size() ? settlement_half(expenses[row]) : std::string(empty_expense_half);
         out.print_line(line);
     }
     out.set_no_page_break();
     out.print_line(settlement_dots);
-    out.print_line(std::string(total_start) + amount_field(totals.income, AmountMask::grouped) +
-                   std::string(total_middle) + amount_field(totals.expense, AmountMask::grouped) +
+    out.print_line(std::string(total_start) + amount_field(settlement->income_total, AmountMask::grouped) +
+                   std::string(total_middle) + amount_field(settlement->expense_total, AmountMask::grouped) +
                    std::string(total_end));
     out.print_line(settlement_bottom);
 }
 
 void aridaka_print(const Ledger& ledger, OutputChannel& out)
 {
+    const Holdings holdings = holdings_rows(ledger);
     out.print_line(title_line("＜現在有高＞", 24));
     out.print_line("");
     std::string_view bank_label = bank_label_alone;
-    if (ledger.account_count > 0) {
+    if (!holdings.accounts.empty()) {
         out.print_line("預貯金");
         out.print_line("");
-        for (const AccountState& account : ledger.accounts)
+        for (const HoldingsRow& account : holdings.accounts)
             out.print_line("  " + left_align(account.name, 20) + "　" +
                            amount_field(account.balance, AmountMask::grouped) + "円");
         out.print_line(holdings_underline);
         bank_label = bank_total_label;
     }
-    out.print_line(holdings_line(bank_label, ledger.bank_balance));
+    out.print_line(holdings_line(bank_label, holdings.bank_total));
     out.print_line("");
     out.set_no_page_break();
-    out.print_line(holdings_line(cash_label, int64_t{ledger.total_balance} - ledger.bank_balance));
+    out.print_line(holdings_line(cash_label, holdings.cash));
     out.print_line(holdings_rule);
-    out.print_line(holdings_line(total_label, ledger.total_balance));
+    out.print_line(holdings_line(total_label, holdings.total));
 }
 
 }  // namespace tavelo

@@ -7,7 +7,6 @@
 #include "ledger/registry.h"
 #include "ledger/text.h"
 #include "storage/flow_tables.h"
-#include "storage/legacy_import.h"
 
 namespace tavelo {
 
@@ -24,32 +23,6 @@ bool read_byte(ByteReader& reader, unsigned char& byte)
         return false;
     byte = static_cast<unsigned char>(reader.bytes[reader.position++]);
     return true;
-}
-
-// The state before a definition file is read: the two default categories, no year, no sums and no
-// balances. The fiscal settings stay.
-void reset_definitions(Ledger& ledger)
-{
-    ledger.entries.clear();
-    ledger.entry_count = 0;
-    ledger.months = {};
-    reset_registry(ledger);
-    ledger.oldest_year = 0;
-    ledger.first_year = 0;
-    ledger.year_span = 0;
-    ledger.cash_flows.clear();
-    ledger.total_balance = 0;
-    ledger.bank_balance = 0;
-    ledger.data_changed = 0;
-}
-
-// An empty ledger that keeps the names the legacy import registered.
-void keep_names_only(Ledger& ledger)
-{
-    Ledger names;
-    copy_names(ledger, names);
-    reset_definitions(ledger);
-    copy_names(names, ledger);
 }
 
 bool fits_int32(int64_t value)
@@ -140,14 +113,6 @@ int years_to_store(const Ledger& ledger, const Date& today)
     return last - ledger.oldest_year + 1;
 }
 
-YearFlow flow_of(const std::vector<YearFlow>& flows, const Ledger& ledger, int fiscal_year)
-{
-    const int index = flow_index(ledger, fiscal_year);
-    if (index < 0 || static_cast<size_t>(index) >= flows.size())
-        return {};
-    return flows[static_cast<size_t>(index)];
-}
-
 std::optional<std::string> append_names(std::string& out, const std::vector<CategoryTotals>& rows, size_t from)
 {
     out.push_back(static_cast<char>(rows.size() - from));
@@ -167,7 +132,7 @@ std::optional<std::string> append_sums(std::string& out, const std::vector<YearF
                                        int years)
 {
     for (int i = 0; i < years; ++i) {
-        YearFlow flow = flow_of(flows, ledger, ledger.oldest_year + i);
+        YearFlow flow = year_flow(flows, ledger, ledger.oldest_year + i);
         // The reader cannot read a 4-byte value with its top bit set.
         if (flow.in < 0 || flow.out < 0)
             return std::to_string(ledger.oldest_year + i) + "年度の合計が負です";
@@ -175,6 +140,12 @@ std::optional<std::string> append_sums(std::string& out, const std::vector<YearF
         write_be_int(out, flow.out, 4);
     }
     return std::nullopt;
+}
+
+DefinitionsLoad report_and_stop(StorageContext& context, const std::string& message)
+{
+    context.prompts.report_fatal(message);
+    return DefinitionsLoad::must_end;
 }
 
 std::vector<CategoryTotals> account_names(const Ledger& ledger)
@@ -186,6 +157,21 @@ std::vector<CategoryTotals> account_names(const Ledger& ledger)
 }
 
 }  // namespace
+
+void reset_definitions(Ledger& ledger)
+{
+    ledger.entries.clear();
+    ledger.entry_count = 0;
+    ledger.months = {};
+    reset_registry(ledger);
+    ledger.oldest_year = 0;
+    ledger.first_year = 0;
+    ledger.year_span = 0;
+    ledger.cash_flows.clear();
+    ledger.total_balance = 0;
+    ledger.bank_balance = 0;
+    ledger.data_changed = 0;
+}
 
 bool read_be_int(ByteReader& reader, int32_t& value, int width)
 {
@@ -324,47 +310,26 @@ std::optional<FileError> write_definitions(const StorageContext& context, const 
     return write_file_atomically(path, file.bytes, context.write_fault);
 }
 
-StorageResult load_definitions(StorageContext& context, Ledger& ledger)
+DefinitionsLoad read_definitions_at_start(StorageContext& context, Ledger& ledger)
 {
     ledger.def_file_path = definitions_path(context.data_folder);
-    const Date today = context.clock.today();
-    bool imported = false;
-    for (;;) {
-        FileContents file = read_whole_file(ledger.def_file_path);
-        if (file.error)
-            return report_and_end(context, damaged_file_message(ledger.def_file_path));
-        DefinitionsParse parse = parse_definitions(file.bytes, today, ledger);
-        if (!file.missing && parse.status == DefinitionsStatus::ok)
-            return {};
-        if (parse.status == DefinitionsStatus::unsupported_version)
-            return report_and_end(context, version_refusal_message(parse.writer_version));
-        // The file the import has just written must read back; the first run is not taken twice.
-        if (parse.status == DefinitionsStatus::damaged || imported)
-            return report_and_end(context, damaged_file_message(ledger.def_file_path));
-
-        // First run: no file, or one without the magic.
-        const StartSettings settings = context.prompts.ask_start_settings();
-        ledger.start_month = settings.start_month;
-        ledger.year_display_mode = settings.year_display_mode;
-        ledger.income_categories.clear();
-        ledger.income_category_count = 0;
-        ledger.expense_categories.clear();
-        ledger.expense_category_count = 0;
-        switch (import_legacy_data(context, ledger)) {
-        case LegacyImport::imported:
-            imported = true;
-            continue;
-        case LegacyImport::must_end:
-            return {StorageStatus::must_end, {}};
-        case LegacyImport::names_kept:
-            keep_names_only(ledger);
-            return {};
-        case LegacyImport::nothing_to_import:
-            break;
-        }
-        reset_definitions(ledger);
-        return {};
+    FileContents file = read_whole_file(ledger.def_file_path);
+    if (file.error)
+        return report_and_stop(context, damaged_file_message(ledger.def_file_path));
+    DefinitionsParse parse = parse_definitions(file.bytes, context.clock.today(), ledger);
+    if (file.missing)
+        return DefinitionsLoad::first_run;
+    switch (parse.status) {
+    case DefinitionsStatus::ok:
+        return DefinitionsLoad::read;
+    case DefinitionsStatus::no_magic:
+        return DefinitionsLoad::first_run;
+    case DefinitionsStatus::unsupported_version:
+        return report_and_stop(context, version_refusal_message(parse.writer_version));
+    case DefinitionsStatus::damaged:
+        break;
     }
+    return report_and_stop(context, damaged_file_message(ledger.def_file_path));
 }
 
 std::optional<std::string> read_definitions_file(const std::string& path, const Date& today, Ledger& ledger)

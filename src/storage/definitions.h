@@ -76,11 +76,20 @@ DefinitionsBytes definitions_bytes(const Ledger& ledger, const Date& today);
 // Writes the definition file atomically.
 std::optional<FileError> write_definitions(const StorageContext& context, const Ledger& ledger);
 
-// Start-up: sets def_file_path and reads the definition file. A missing file or one without the
-// magic takes the first run: the start settings are asked, the legacy import is tried, and
-// otherwise the ledger starts empty with nothing written. A refused version or a damaged file is
-// reported through report_fatal and gives must_end.
-StorageResult load_definitions(StorageContext& context, Ledger& ledger);
+// The state before a definition file is read: the two default categories, no year, no sums and no
+// balances. The fiscal settings stay.
+void reset_definitions(Ledger& ledger);
+
+// How the start-up read of the definition file ended.
+enum class DefinitionsLoad {
+    read,
+    first_run,  // no file, or one without the magic: the ledger is reset (defaults only)
+    must_end,   // report_fatal was called
+};
+// Start-up: sets def_file_path and reads the definition file; asks nothing and writes nothing. A
+// refused version or a damaged file is reported through report_fatal. The first run itself is
+// load_definitions (first_run.h).
+DefinitionsLoad read_definitions_at_start(StorageContext& context, Ledger& ledger);
 
 // The read-only path for tools: reads the definition file at path into the ledger; never writes,
 // asks or takes the first run. The error text for a missing, unreadable, refused or damaged file.

@@ -1,6 +1,7 @@
 #include "storage/flow_tables.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "ledger/registry.h"
 
@@ -30,6 +31,40 @@ void ensure_flow_years(Ledger& ledger, int from_year, int to_year)
         widen(flows, front, size);
     ledger.first_year = static_cast<int16_t>(first);
     ledger.year_span = static_cast<int16_t>(last - first);
+}
+
+YearFlow year_flow(const std::vector<YearFlow>& flows, const Ledger& ledger, int fiscal_year)
+{
+    const int index = flow_index(ledger, fiscal_year);
+    if (index < 0 || static_cast<size_t>(index) >= flows.size())
+        return {};
+    return flows[static_cast<size_t>(index)];
+}
+
+YearFlows loaded_year_flows(const Ledger& ledger)
+{
+    YearFlows flows{{ledger.months[year_row].income, ledger.months[year_row].expense}, {}};
+    for (const auto& account : ledger.accounts)
+        flows.accounts.push_back({account.deposits, account.withdrawals});
+    return flows;
+}
+
+YearFlows stored_year_flows(const Ledger& ledger, int fiscal_year)
+{
+    YearFlows flows{year_flow(ledger.cash_flows, ledger, fiscal_year), {}};
+    for (const auto& row : ledger.account_flows)
+        flows.accounts.push_back(year_flow(row, ledger, fiscal_year));
+    return flows;
+}
+
+void store_year_flows(Ledger& ledger, int fiscal_year, const YearFlows& flows)
+{
+    ensure_flow_years(ledger, fiscal_year, fiscal_year);
+    const auto index = static_cast<size_t>(flow_index(ledger, fiscal_year));
+    ledger.cash_flows[index] = flows.cash;
+    assert(flows.accounts.size() == ledger.account_flows.size());
+    for (size_t a = 0; a < flows.accounts.size(); ++a)
+        ledger.account_flows[a][index] = flows.accounts[a];
 }
 
 void note_entry_year(Ledger& ledger, int fiscal_year, int today_fiscal_year)

@@ -3,6 +3,8 @@
 // so that no year ever lacks its row.
 #pragma once
 
+#include <vector>
+
 #include "ledger/ledger.h"
 
 namespace tavelo {
@@ -13,6 +15,23 @@ void ensure_flow_years(Ledger& ledger, int from_year, int to_year);
 
 // Index of a fiscal year in the flow tables (after ensure_flow_years for that year).
 inline int flow_index(const Ledger& ledger, int fiscal_year) { return fiscal_year - ledger.first_year; }
+
+// The pair of a fiscal year in one row of the flow tables; a year outside the row has none (zeros).
+YearFlow year_flow(const std::vector<YearFlow>& flows, const Ledger& ledger, int fiscal_year);
+
+// One fiscal year's pairs across the flow tables: the ledger's income and expense, and each
+// account's deposits and withdrawals in row order.
+struct YearFlows {
+    YearFlow cash;
+    std::vector<YearFlow> accounts;
+    bool operator==(const YearFlows&) const = default;
+};
+// The loaded year's totals, as the flow tables keep them.
+YearFlows loaded_year_flows(const Ledger& ledger);
+// The pairs the flow tables hold for a fiscal year.
+YearFlows stored_year_flows(const Ledger& ledger, int fiscal_year);
+// Puts the pairs into the fiscal year's place in the flow tables, widening them when needed.
+void store_year_flows(Ledger& ledger, int fiscal_year, const YearFlows& flows);
 
 // For a new entry of fiscal year `fiscal_year` (the entry windows call this before they post):
 // the very first entry sets oldest_year and sizes the tables from it; an older one lowers

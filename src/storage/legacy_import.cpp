@@ -6,12 +6,11 @@
 #include "ledger/registry.h"
 #include "storage/definitions.h"
 #include "storage/flow_tables.h"
-#include "storage/year_file.h"
+#include "storage/year_records.h"
 
 namespace tavelo {
 
 namespace {
-
 
 struct Failure {
     std::string message;
@@ -30,6 +29,7 @@ int slot_from(int month, int start) { return (month - start + 12) % 12; }
 std::optional<Failure> post_legacy_records(StorageContext& context, Ledger& work, std::string_view text,
                                            const Date& today, const std::string& path, DataYear& data)
 {
+    const MainBankQuestion ask_main_bank = main_bank_question(context.prompts);
     LineCursor cursor(text);
     while (!cursor.at_end()) {
         auto record = parse_record(read_record(cursor), true);
@@ -45,8 +45,7 @@ std::optional<Failure> post_legacy_records(StorageContext& context, Ledger& work
         const int today_slot = slot_from(today.month, data.start);
         data.later = data.later || slot > today_slot || (slot == today_slot && entry.day > today.day);
         data.last = month;
-        if (entry.kind > 2 && work.account_count == 0)
-            add_account(work, context.prompts.ask_main_bank());
+        ask_main_bank_once(work, entry, ask_main_bank);
         if (record_out_of_range(work, month, entry))
             return Failure{damaged_file_message(path)};
         PostResult posted = insert_entry(work, month, entry, false);
@@ -100,12 +99,8 @@ Ledger definitions_ledger(const Ledger& work, const std::vector<Ledger>& parts, 
     out.year_display_mode = settings.year_display_mode;
     out.oldest_year = static_cast<int16_t>(years.front().fiscal_year);
     size_flow_tables(out, out.oldest_year - 5, today_year - (out.oldest_year - 5) + 1);
-    for (size_t p = 0; p < years.size(); ++p) {
-        const auto index = static_cast<size_t>(flow_index(out, years[p].fiscal_year));
-        out.cash_flows[index] = {parts[p].months[year_row].income, parts[p].months[year_row].expense};
-        for (size_t a = 0; a < out.accounts.size(); ++a)
-            out.account_flows[a][index] = {parts[p].accounts[a].deposits, parts[p].accounts[a].withdrawals};
-    }
+    for (size_t p = 0; p < years.size(); ++p)
+        store_year_flows(out, years[p].fiscal_year, loaded_year_flows(parts[p]));
     return out;
 }
 

@@ -6,10 +6,9 @@
 #include "ledger/calendar.h"
 #include "ledger/cp932.h"
 #include "ledger/posting.h"
-#include "ledger/registry.h"
 #include "storage/definitions.h"
 #include "storage/flow_tables.h"
-#include "storage/year_file.h"
+#include "storage/year_records.h"
 
 namespace tavelo {
 
@@ -36,17 +35,13 @@ Rebuild post_usable_records(StorageContext& context, Ledger& ledger, const std::
 {
     LineCursor cursor("");
     cursor.lines.assign(lines.begin(), lines.end());
-    bool asked = false;
+    const MainBankQuestion ask_main_bank = main_bank_question(context.prompts);
     while (!cursor.at_end()) {
         auto record = parse_record(read_record(cursor));
         if (!record)
             continue;
         const EntryRecord& entry = record->entry;
-        if (ledger.data_changed == 0 && entry.kind > 2 && ledger.account_count == 0 && !asked) {
-            asked = true;
-            add_account(ledger, context.prompts.ask_main_bank());
-            ledger.data_changed = 1;
-        }
+        ask_main_bank_once(ledger, entry, ask_main_bank);
         if (record_out_of_range(ledger, record->month, entry))
             continue;
         PostResult posted = insert_entry(ledger, record->month, entry, false);
@@ -89,20 +84,24 @@ PostStatus reconcile(Ledger& ledger, const Date& date, int32_t total, int32_t& s
     return PostStatus::ok;
 }
 
+// The stored sums are written back only when every one is met.
 PostStatus reconcile_year(Ledger& ledger, const Date& date)
 {
-    ensure_flow_years(ledger, ledger.shown_year, ledger.shown_year);
-    const auto index = static_cast<size_t>(flow_index(ledger, ledger.shown_year));
-    YearFlow& cash = ledger.cash_flows[index];
-    PostStatus status = reconcile(ledger, date, ledger.months[year_row].income, cash.in, kind_cash_income, 0);
+    // Each adjustment moves only the total it is posted for, so the totals are read once.
+    const YearFlows totals = loaded_year_flows(ledger);
+    YearFlows stored = stored_year_flows(ledger, ledger.shown_year);
+    PostStatus status = reconcile(ledger, date, totals.cash.in, stored.cash.in, kind_cash_income, 0);
     if (status == PostStatus::ok)
-        status = reconcile(ledger, date, ledger.months[year_row].expense, cash.out, kind_cash_expense, 0);
+        status = reconcile(ledger, date, totals.cash.out, stored.cash.out, kind_cash_expense, 0);
     for (int16_t a = 0; a < ledger.account_count && status == PostStatus::ok; ++a) {
-        YearFlow& flow = ledger.account_flows[static_cast<size_t>(a)][index];
-        status = reconcile(ledger, date, ledger.accounts[a].deposits, flow.in, kind_deposit, a);
+        const YearFlow& total = totals.accounts[static_cast<size_t>(a)];
+        YearFlow& flow = stored.accounts[static_cast<size_t>(a)];
+        status = reconcile(ledger, date, total.in, flow.in, kind_deposit, a);
         if (status == PostStatus::ok)
-            status = reconcile(ledger, date, ledger.accounts[a].withdrawals, flow.out, kind_withdrawal, a);
+            status = reconcile(ledger, date, total.out, flow.out, kind_withdrawal, a);
     }
+    if (status == PostStatus::ok)
+        store_year_flows(ledger, ledger.shown_year, stored);
     return status;
 }
 

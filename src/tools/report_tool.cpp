@@ -6,11 +6,11 @@
 #include <ostream>
 
 #include "ledger/calendar.h"
+#include "ledger/periods.h"
 #include "reports/reports.h"
 #include "storage/definitions.h"
 #include "storage/files.h"
 #include "storage/year_file.h"
-#include "storage/year_switch.h"
 
 namespace tavelo {
 

@@ -49,6 +49,11 @@ TEST(FiscalCalendar, DaysInMonth)
     EXPECT_EQ(days_in_month(2003, 12), 31);
     EXPECT_EQ(days_in_month(2003, 0), 0);
     EXPECT_EQ(days_in_month(2003, 13), 0);
+    // The longest a month can be, whatever the year: what a stored date without a year is held to.
+    EXPECT_EQ(most_days_in_month(2), 29);
+    EXPECT_EQ(most_days_in_month(4), 30);
+    EXPECT_EQ(most_days_in_month(12), 31);
+    EXPECT_EQ(most_days_in_month(0), 0);
 }
 
 TEST(FiscalCalendar, YearLabels)

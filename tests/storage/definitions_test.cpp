@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ledger/registry.h"
+#include "storage/first_run.h"
 #include "storage_support.h"
 #include "support/ledger_check.h"
 

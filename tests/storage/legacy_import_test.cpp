@@ -6,6 +6,7 @@
 #include "ledger/cp932.h"
 #include "ledger/text.h"
 #include "storage/definitions.h"
+#include "storage/first_run.h"
 #include "storage/flow_tables.h"
 #include "storage/year_file.h"
 #include "storage_support.h"

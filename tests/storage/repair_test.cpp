@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 
 #include "ledger/cp932.h"
 #include "ledger/posting.h"
 #include "ledger/registry.h"
 #include "storage/definitions.h"
+#include "storage/first_run.h"
 #include "storage/flow_tables.h"
 #include "storage/year_file.h"
 #include "storage_support.h"
@@ -158,6 +160,26 @@ TEST(RepairYear, ExtraRecordsRaiseTheStoredSumAndLeaveBalances)
     ASSERT_TRUE(load_definitions(fixture.context, restarted).ok());
     EXPECT_EQ(restarted.total_balance, total + 500);  // the raised sum enters the balances at the next start
     expect_loads_cleanly(fixture, 2004);
+}
+
+TEST(RepairYear, SumsThatCannotBeMetLeaveTheFilesAndTheStoredSumsAlone)
+{
+    // The extra income raises the stored income; the expense shortfall cannot be posted into March,
+    // which already holds 1,000 yen, without passing 32 bits, so the repair gives up.
+    StorageFixture fixture;
+    Ledger ledger = saved_year(fixture);
+    const std::string text = year_text(fixture, "2004.zmo") + "\"05/03\",\"臨時収入\",1,0,0,500\r\n" +
+                             "\"03/10\",\"\",2,0,0,1000\r\n\"05/10\",\"\",2,0,0,-1000\r\n";
+    write_bytes(fixture.file("2004.zmo"), *to_cp932(text));
+    const auto index = static_cast<size_t>(flow_index(ledger, 2004));
+    ledger.cash_flows[index].out = std::numeric_limits<int32_t>::max();
+    const std::vector<YearFlow> flows = ledger.cash_flows;
+    const auto before = test_support::folder_snapshot(fixture.folder.path());
+    fixture.prompts.damaged_answers = {DamagedYearAnswer::repair};
+
+    EXPECT_EQ(load_year(fixture.context, ledger).status, StorageStatus::cancelled);
+    EXPECT_EQ(ledger.cash_flows, flows);
+    EXPECT_EQ(test_support::folder_snapshot(fixture.folder.path()), before);
 }
 
 TEST(RepairYear, AnAccountShortfallGivesAWithdrawalOnThatAccount)

@@ -10,6 +10,7 @@
 #include "ledger/posting.h"
 #include "ledger/registry.h"
 #include "storage/definitions.h"
+#include "storage/first_run.h"
 #include "storage_support.h"
 #include "support/ledger_check.h"
 
@@ -540,6 +541,25 @@ TEST(LoadYear, AsksOnceForTheMainBank)
     EXPECT_EQ(load_year(second.context, other).status, StorageStatus::cancelled);
     EXPECT_EQ(second.prompts.main_bank_asked, 1);
     EXPECT_EQ(other.account_count, 1);
+}
+
+TEST(LoadYear, OnlyABankKindAsksForTheMainBank)
+{
+    // Kind 7 is no bank kind: the record is damage, and nobody is asked for a bank first.
+    const std::pair<std::string, StorageStatus> cases[] = {
+        {"\"04/01\",\"\",1,0,0,0\r\n\"04/02\",\"\",2,0,0,0\r\n", StorageStatus::ok},
+        {"\"04/01\",\"\",7,0,0,0\r\n", StorageStatus::cancelled},
+    };
+    for (const auto& [text, status] : cases) {
+        StorageFixture fixture;
+        write_without_accounts(fixture, text);
+        Ledger ledger;
+        ASSERT_TRUE(load_definitions(fixture.context, ledger).ok());
+        ledger.shown_year = 2005;
+        EXPECT_EQ(load_year(fixture.context, ledger).status, status) << text;
+        EXPECT_EQ(fixture.prompts.main_bank_asked, 0) << text;
+        EXPECT_EQ(ledger.account_count, 0) << text;
+    }
 }
 
 TEST(LoadYear, AYearBeyondThirtyTwoThousandEntriesEndsTheProgram)

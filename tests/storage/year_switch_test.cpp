@@ -6,6 +6,7 @@
 #include "ledger/posting.h"
 #include "ledger/registry.h"
 #include "storage/definitions.h"
+#include "storage/first_run.h"
 #include "storage/flow_tables.h"
 #include "storage/year_file.h"
 #include "storage_support.h"

@@ -8,6 +8,7 @@
 
 #include "ledger/posting.h"
 #include "storage/definitions.h"
+#include "storage/first_run.h"
 #include "storage/flow_tables.h"
 #include "storage/year_file.h"
 #include "support/scripted_dialogs.h"

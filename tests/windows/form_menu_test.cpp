@@ -11,6 +11,7 @@
 
 #include "ledger/registry.h"
 #include "storage/definitions.h"
+#include "storage/first_run.h"
 #include "support/window_fixture.h"
 #include "windows/form_menu.h"
 #include "windows/form_start.h"

@@ -1,0 +1,415 @@
+#include "storage/year_records.h"
+
+#include <limits>
+
+#include "ledger/calendar.h"
+#include "ledger/cp932.h"
+#include "ledger/posting.h"
+#include "ledger/registry.h"
+#include "ledger/text.h"
+#include "storage/files.h"
+#include "storage/flow_tables.h"
+
+namespace tavelo {
+
+namespace {
+
+constexpr std::string_view crlf = "\r\n";
+
+bool is_record_special(char c) { return c == '"' || c == ',' || c == '\\'; }
+
+// The next field buffer of a record, emptied; buffers are reused from record to record.
+std::string& next_field(std::vector<std::string>& fields, size_t index)
+{
+    if (index == fields.size())
+        fields.emplace_back();
+    fields[index].clear();
+    return fields[index];
+}
+
+// Reads one line of a record into the fields; true while a quoted field is still open at its end.
+bool read_record_line(std::string_view line, std::vector<std::string>& fields, size_t& field, bool in_quotes)
+{
+    std::string* current = &fields[field];
+    for (size_t k = 0; k < line.size(); ++k) {
+        const char c = line[k];
+        if (c == '"' && current->empty() && !in_quotes) {
+            in_quotes = true;
+        }
+        else if (c == ',' && !in_quotes) {
+            current = &next_field(fields, ++field);
+        }
+        else if (c == '"' && in_quotes) {
+            if (k + 1 < line.size() && line[k + 1] == '"') {
+                current->push_back('"');
+                ++k;
+            }
+            else {
+                in_quotes = false;
+            }
+        }
+        else if (c == '\\') {
+            ++k;
+            if (k >= line.size())
+                break;
+            if (line[k] == 'n')
+                *current += crlf;
+            else
+                current->push_back(line[k]);
+        }
+        else {
+            // A run of ordinary characters goes in at once.
+            size_t end = k + 1;
+            while (end < line.size() && !is_record_special(line[end]))
+                ++end;
+            current->append(line.substr(k, end - k));
+            k = end - 1;
+        }
+    }
+    return in_quotes;
+}
+
+template <typename Int>
+std::optional<Int> parse_integer(std::string_view text)
+{
+    // An optional minus, then digits only: blanks, fractions and signs elsewhere are damage.
+    const bool negative = !text.empty() && text.front() == '-';
+    size_t i = negative ? 1 : 0;
+    if (i == text.size())
+        return std::nullopt;
+    int64_t value = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+        if (value > int64_t{std::numeric_limits<Int>::max()} + 1)
+            return std::nullopt;
+    }
+    if (negative)
+        value = -value;
+    if (value < std::numeric_limits<Int>::min() || value > std::numeric_limits<Int>::max())
+        return std::nullopt;
+    return static_cast<Int>(value);
+}
+
+// The number made by the leading digits of text[from, from + 2); 0 when there are none.
+int leading_number(std::string_view text, size_t from)
+{
+    int value = 0;
+    for (size_t i = from; i < from + 2 && i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            break;
+        value = value * 10 + (text[i] - '0');
+    }
+    return value;
+}
+
+// Byte offset of the n-th character of a UTF-8 text (its size when there are fewer).
+size_t character_offset(std::string_view text, size_t n)
+{
+    size_t offset = 0;
+    for (size_t i = 0; i < n && offset < text.size(); ++i) {
+        ++offset;
+        while (offset < text.size() && (static_cast<unsigned char>(text[offset]) & 0xC0) == 0x80)
+            ++offset;
+    }
+    return offset;
+}
+
+std::string replace_line_breaks(std::string text)
+{
+    if (text.find(crlf) == std::string::npos)
+        return text;
+    std::string result;
+    result.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, crlf.size(), crlf) == 0) {
+            result.push_back(' ');
+            ++i;
+        }
+        else {
+            result.push_back(text[i]);
+        }
+    }
+    return result;
+}
+
+bool must_quote(std::string_view text)
+{
+    return text.find_first_of(",\r\n\"") != std::string_view::npos;
+}
+
+constexpr std::string_view yen_sign = "\u00A5";
+
+void append_escaped(std::string& out, std::string_view text)
+{
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"')
+            out += "\"\"";
+        else if (c == '\\')
+            out += "\\\\";
+        else if (c == yen_sign[0] && text.substr(i, yen_sign.size()) == yen_sign) {
+            // ¥ is the backslash's byte in CP932: escaped like it, or the file would change meaning.
+            out += "\\\\";
+            i += yen_sign.size() - 1;
+        }
+        else if (c == '\r') {
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+            out += "\\n";
+        }
+        else if (c == '\n')
+            out += "\\n";
+        else
+            out.push_back(c);
+    }
+}
+
+bool flows_match(const Ledger& ledger)
+{
+    return loaded_year_flows(ledger) == stored_year_flows(ledger, ledger.shown_year);
+}
+
+}  // namespace
+
+LineCursor::LineCursor(std::string_view text) : lines(split_lines(text)) {}
+
+void read_record(LineCursor& cursor, std::vector<std::string>& fields)
+{
+    size_t field = 0;
+    next_field(fields, 0);
+    bool in_quotes = false;
+    while (!cursor.at_end()) {
+        in_quotes = read_record_line(cursor.lines[cursor.next++], fields, field, in_quotes);
+        if (!in_quotes || cursor.at_end())
+            break;
+        fields[field] += crlf;
+    }
+    fields.resize(field + 1);
+}
+
+std::vector<std::string> read_record(LineCursor& cursor)
+{
+    std::vector<std::string> fields;
+    read_record(cursor, fields);
+    return fields;
+}
+
+void write_record(std::string& out, const std::array<std::string, 6>& values, const std::array<bool, 6>& quoted)
+{
+    for (size_t i = 0; i < values.size(); ++i) {
+        const bool quote = quoted[i] || must_quote(values[i]);
+        if (quote)
+            out.push_back('"');
+        append_escaped(out, values[i]);
+        if (quote)
+            out.push_back('"');
+        if (i + 1 < values.size())
+            out.push_back(',');
+    }
+    out += crlf;
+}
+
+namespace {
+
+// The date and the four numbers of a record; the description is the caller's.
+bool parse_record_numbers(std::string_view date, std::string_view kind_text, std::string_view category_text,
+                          std::string_view account_text, std::string_view amount_text, StoredRecord& record)
+{
+    auto kind = parse_integer<int16_t>(kind_text);
+    auto category = parse_integer<int16_t>(category_text);
+    auto account = parse_integer<int16_t>(account_text);
+    auto amount = parse_integer<int32_t>(amount_text);
+    if (!kind || !category || !account || !amount)
+        return false;
+    record.month = leading_number(date, 0);
+    // Characters, not bytes: the day is the fourth and fifth character of the date field.
+    record.entry.day = static_cast<int16_t>(leading_number(date, character_offset(date, 3)));
+    record.entry.kind = *kind;
+    record.entry.category = *category;
+    record.entry.account = *account;
+    record.entry.amount = *amount;
+    return true;
+}
+
+}  // namespace
+
+bool parse_record(std::vector<std::string>& fields, bool keep_line_breaks, StoredRecord& record)
+{
+    if (fields.size() != 6 || !parse_record_numbers(fields[0], fields[2], fields[3], fields[4], fields[5], record))
+        return false;
+    record.entry.description.swap(fields[1]);
+    if (!keep_line_breaks)
+        record.entry.description = replace_line_breaks(std::move(record.entry.description));
+    return true;
+}
+
+bool read_plain_record(LineCursor& cursor, StoredRecord& record)
+{
+    if (cursor.at_end())
+        return false;
+    const std::string_view line = cursor.lines[cursor.next];
+    // "date","description",kind,category,account,amount with no quote or backslash inside a field:
+    // the reader's rules then give exactly these six pieces.
+    if (line.size() < 2 || line[0] != '"' || line.find('\\') != std::string_view::npos)
+        return false;
+    const size_t date_end = line.find('"', 1);
+    if (date_end == std::string_view::npos || date_end + 2 >= line.size() || line[date_end + 1] != ',' ||
+        line[date_end + 2] != '"')
+        return false;
+    const size_t text_begin = date_end + 3;
+    const size_t text_end = line.find('"', text_begin);
+    if (text_end == std::string_view::npos || text_end + 1 >= line.size() || line[text_end + 1] != ',')
+        return false;
+    std::string_view rest = line.substr(text_end + 2);
+    if (rest.find('"') != std::string_view::npos)
+        return false;
+    std::array<std::string_view, 4> numbers;
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        const size_t comma = rest.find(',');
+        if ((comma == std::string_view::npos) != (i + 1 == numbers.size()))
+            return false;
+        numbers[i] = rest.substr(0, comma);
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    }
+    if (!parse_record_numbers(line.substr(1, date_end - 1), numbers[0], numbers[1], numbers[2], numbers[3], record))
+        return false;
+    record.entry.description.assign(line.substr(text_begin, text_end - text_begin));
+    ++cursor.next;
+    return true;
+}
+
+std::optional<StoredRecord> parse_record(const std::vector<std::string>& fields, bool keep_line_breaks)
+{
+    std::vector<std::string> copy = fields;
+    StoredRecord record;
+    if (!parse_record(copy, keep_line_breaks, record))
+        return std::nullopt;
+    return record;
+}
+
+bool record_out_of_range(const Ledger& ledger, int month, const EntryRecord& entry)
+{
+    if (month < 1 || month > 12 || entry.day > most_days_in_month(month))
+        return true;
+    if (entry.kind < 1 || entry.kind > kind_count)
+        return true;
+    if (is_income_kind(entry.kind) && (entry.category < 0 || entry.category >= ledger.income_category_count))
+        return true;
+    if (is_expense_kind(entry.kind) && (entry.category < 0 || entry.category >= ledger.expense_category_count))
+        return true;
+    return is_bank_kind(entry.kind) && (entry.account < 0 || entry.account >= ledger.account_count);
+}
+
+void clear_year(Ledger& ledger)
+{
+    ledger.entries.clear();
+    ledger.entry_count = 0;
+    ledger.months = {};
+    for (auto& account : ledger.accounts) {
+        account.count = 0;
+        account.deposits = 0;
+        account.withdrawals = 0;
+    }
+    for (auto* table : {&ledger.income_categories, &ledger.expense_categories}) {
+        for (auto& category : *table) {
+            category.amounts = {};
+            category.counts = {};
+        }
+    }
+}
+
+std::string year_file_path_for(const std::string& data_folder, int fiscal_year, std::string_view suffix)
+{
+    return join_path(data_folder, last_four_digits(fiscal_year) + std::string(suffix));
+}
+
+std::string year_file_text(const Ledger& ledger)
+{
+    std::string out;
+    out.reserve(static_cast<size_t>(ledger.entry_count) * 48);
+    static constexpr std::array<bool, 6> quoted{true, true, false, false, false, false};
+    std::array<std::string, 6> values;
+    for (int slot = 0; slot < 12; ++slot) {
+        const std::string month = two_digits(month_of_slot(ledger, slot)) + "/";
+        for (int link = ledger.months[slot].head; link != 0;) {
+            const EntryRecord& entry = entry_at_link(ledger, link);
+            values[0] = month + two_digits(entry.day);
+            values[1] = entry.description;
+            values[2] = std::to_string(entry.kind);
+            values[3] = std::to_string(entry.category);
+            values[4] = std::to_string(entry.account);
+            values[5] = std::to_string(entry.amount);
+            write_record(out, values, quoted);
+            link = entry.next;
+        }
+    }
+    return out;
+}
+
+YearFileBytes year_file_bytes(const Ledger& ledger)
+{
+    YearFileBytes result;
+    if (auto bytes = to_cp932(year_file_text(ledger))) {
+        result.bytes = std::move(*bytes);
+        return result;
+    }
+    for (const EntryRecord& entry : ledger.entries) {
+        if (!has_cp932_form(entry.description)) {
+            result.error = "摘要「" + entry.description + "」はShift_JISにない文字を含みます";
+            return result;
+        }
+    }
+    result.error = "Shift_JISにない文字を含みます";
+    return result;
+}
+
+bool ask_main_bank_once(Ledger& ledger, const EntryRecord& entry, const MainBankQuestion& ask_main_bank)
+{
+    // The answer ends the question: the ledger then has an account and data_changed is 1.
+    if (ledger.data_changed != 0 || !is_bank_kind(entry.kind) || ledger.account_count != 0)
+        return true;
+    auto name = ask_main_bank();
+    if (!name)
+        return false;
+    add_account(ledger, *name);
+    ledger.data_changed = 1;
+    return true;
+}
+
+MainBankQuestion main_bank_question(StoragePrompts& prompts)
+{
+    return [&prompts]() -> std::optional<std::string> { return prompts.ask_main_bank(); };
+}
+
+YearReadStatus read_year_text(Ledger& ledger, std::string_view text, const MainBankQuestion& ask_main_bank)
+{
+    clear_year(ledger);
+    LineCursor cursor(text);
+    std::vector<std::string> fields;
+    StoredRecord stored;
+    while (!cursor.at_end()) {
+        if (!read_plain_record(cursor, stored)) {
+            read_record(cursor, fields);
+            if (!parse_record(fields, false, stored))
+                return YearReadStatus::damaged;
+        }
+        const EntryRecord& entry = stored.entry;
+        if (!ask_main_bank_once(ledger, entry, ask_main_bank))
+            return YearReadStatus::needs_main_bank;
+        if (record_out_of_range(ledger, stored.month, entry))
+            return YearReadStatus::damaged;
+        PostResult posted = insert_entry(ledger, stored.month, entry, false);
+        if (posted.status == PostStatus::no_room)
+            return YearReadStatus::no_room;
+        // Totals beyond 32 bits cannot match any stored sum.
+        if (!posted.ok())
+            return YearReadStatus::damaged;
+    }
+    ensure_flow_years(ledger, ledger.shown_year, ledger.shown_year);
+    return flows_match(ledger) ? YearReadStatus::ok : YearReadStatus::damaged;
+}
+
+}  // namespace tavelo
