@@ -1,12 +1,16 @@
 #include "windows/ui/qt_dialogs.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QPushButton>
 
 #include "windows/ui/style.h"
 
 namespace tavelo {
+
+namespace {
 
 QMessageBox::Icon message_box_icon(Dialogs::Icon icon)
 {
@@ -20,6 +24,8 @@ QMessageBox::Icon message_box_icon(Dialogs::Icon icon)
     }
     return QMessageBox::NoIcon;
 }
+
+}  // namespace
 
 void QtDialogs::message(QWidget* parent, const QString& text, Icon icon, const QString& title)
 {
@@ -44,6 +50,24 @@ bool QtDialogs::ask_yes_no(QWidget* parent, const QString& text, const QString& 
     return box.clickedButton() == yes;
 }
 
+int QtDialogs::choose(QWidget* parent, const QString& text, const QStringList& buttons, int cancel_index, Icon icon,
+                      const QString& title)
+{
+    QMessageBox box(message_box_icon(icon), title, text, QMessageBox::NoButton, parent);
+    QList<QPushButton*> added;
+    for (const QString& caption : buttons) {
+        // One role for every button keeps them in the order given on every desktop.
+        QPushButton* button = box.addButton(caption, QMessageBox::AcceptRole);
+        style::set_least_button_size(button);
+        added.append(button);
+    }
+    box.setDefaultButton(added.value(0));
+    box.setEscapeButton(added.value(cancel_index));
+    box.exec();
+    const auto index = added.indexOf(box.clickedButton());
+    return index >= 0 ? static_cast<int>(index) : cancel_index;
+}
+
 QString QtDialogs::open_file(QWidget* parent, const QString& caption, const QString& filter)
 {
     return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
@@ -53,6 +77,8 @@ QString QtDialogs::save_file(QWidget* parent, const QString& caption, const QStr
 {
     return QFileDialog::getSaveFileName(parent, caption, QString(), filter);
 }
+
+int QtDialogs::run_modal(QDialog& window) { return window.exec(); }
 
 void QtDialogs::beep() { QApplication::beep(); }
 

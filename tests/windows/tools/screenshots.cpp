@@ -124,7 +124,7 @@ int main(int argc, char* argv[])
                 [&] { dialogs.message(nullptr, QStringLiteral("二重起動出来ません"), Dialogs::Icon::stop); });
     shoot_modal(QStringLiteral("question_yes_no"), [&] { dialogs.ask_yes_no(&menu, QStringLiteral("これでいいですか？")); });
     shoot_modal(QStringLiteral("failed_save"), [&] {
-        ask_after_failed_save_box(&menu, FileError{data.path().toStdString() + "/zenmo.def", "No space left on device"});
+        ask_after_failed_save(dialogs, &menu, FileError{data.path().toStdString() + "/zenmo.def", "No space left on device"});
     });
     return 0;
 }
