@@ -5,6 +5,7 @@ packages=(
   build-essential cmake pkg-config clang
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev libcups2-dev
+  cups printer-driver-cups-pdf poppler-utils
   fonts-ipafont-gothic fonts-ipafont-mincho
   xvfb xauth
 )

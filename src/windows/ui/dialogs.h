@@ -19,9 +19,12 @@ public:
                          const QString& title = QStringLiteral("Tavelo")) = 0;
     // はい / いいえ; true for はい.
     virtual bool ask_yes_no(QWidget* parent, const QString& text, const QString& title = QStringLiteral("Tavelo")) = 0;
-    // A file to read or to write; an empty string when the user cancels.
+    // A file to read or to write; an empty string when the user cancels. filter lists name filters
+    // separated by ";;", the first one preselected; chosen_filter receives the one in use. Saving
+    // asks before an existing file is replaced and refuses a missing folder or a read-only file.
     virtual QString open_file(QWidget* parent, const QString& caption, const QString& filter) = 0;
-    virtual QString save_file(QWidget* parent, const QString& caption, const QString& filter) = 0;
+    virtual QString save_file(QWidget* parent, const QString& caption, const QString& filter,
+                              QString* chosen_filter = nullptr) = 0;
     // The system beep for a refused key.
     virtual void beep() = 0;
 };

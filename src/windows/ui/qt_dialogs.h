@@ -11,7 +11,8 @@ public:
                  const QString& title = QStringLiteral("Tavelo")) override;
     bool ask_yes_no(QWidget* parent, const QString& text, const QString& title = QStringLiteral("Tavelo")) override;
     QString open_file(QWidget* parent, const QString& caption, const QString& filter) override;
-    QString save_file(QWidget* parent, const QString& caption, const QString& filter) override;
+    QString save_file(QWidget* parent, const QString& caption, const QString& filter,
+                      QString* chosen_filter = nullptr) override;
     void beep() override;
 };
 

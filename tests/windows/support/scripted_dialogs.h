@@ -29,7 +29,9 @@ public:
                  const QString& title = QStringLiteral("Tavelo")) override;
     bool ask_yes_no(QWidget* parent, const QString& text, const QString& title = QStringLiteral("Tavelo")) override;
     QString open_file(QWidget* parent, const QString& caption, const QString& filter) override;
-    QString save_file(QWidget* parent, const QString& caption, const QString& filter) override;
+    // Reports save_filter as the filter in use, or the first of the list while it is empty.
+    QString save_file(QWidget* parent, const QString& caption, const QString& filter,
+                      QString* chosen_filter = nullptr) override;
     void beep() override { ++beeps; }
 
     // Texts of the messages shown, in order.
@@ -41,6 +43,9 @@ public:
     QList<QString> question_titles;
     std::deque<bool> yes_no_answers;
     std::deque<QString> file_answers;
+    QString save_filter;
+    QStringList save_captions;  // captions of the save dialogs shown
+    QStringList save_filters;   // their filter lists
     int unanswered = 0;
     int beeps = 0;
 };
