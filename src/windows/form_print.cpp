@@ -12,6 +12,7 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "reports/print_request.h"
@@ -75,6 +76,7 @@ form_print::form_print(AppContext& context, QWidget* owner)
     auto* paper_layout = new QVBoxLayout(frm_paper);
     paper_layout->addWidget(opt_a4);
     paper_layout->addWidget(opt_b5);
+    paper_layout->addStretch(1);
 
     cmd_ok = style::make_button(QStringLiteral("OK"), this);
     cmd_ok->setDefault(true);
@@ -200,6 +202,11 @@ void form_print::cmd_preview_Click()
     QPrintPreviewDialog preview(&printer, this);
     preview.setWindowTitle(QStringLiteral("印刷プレビュー"));
     keep_preview_to_viewing(preview);
+    // A portrait page fills most of the screen's height.
+    if (const QScreen* screen = this->screen()) {
+        const int height = screen->availableSize().height() * 85 / 100;
+        preview.resize(height * 4 / 5, height);
+    }
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* shown) {
         draw_report(*shown, [this](OutputChannel& channel) { write_report(channel); });
     });

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
@@ -123,6 +124,8 @@ int main(int argc, char* argv[])
         context.printers = &printers;
         form_print print(context, &menu);
         shoot(&print, QStringLiteral("form_print"));
+        ledger.report_kind = 3;  // the holdings need no loaded year
+        shoot_modal(QStringLiteral("print_preview"), [&] { print.cmd_preview->click(); });
         printers.shown = {};
         form_print without(context, &menu);
         shoot(&without, QStringLiteral("form_print_no_printer"));
