@@ -74,6 +74,7 @@ CONF
   export TAVELO_TEST_CUPS_SERVER=$socket
 }
 trap stop_test_cupsd EXIT
+trap "exit 1" INT TERM HUP
 if [ "$(id -u)" -eq 0 ]; then
   export TAVELO_REQUIRE_CUPS=${TAVELO_REQUIRE_CUPS:-1}
   start_test_cupsd

@@ -97,6 +97,7 @@ form_print::form_print(AppContext& context, QWidget* owner)
     layout->addWidget(frm_printer);
     layout->addLayout(lower);
     style::fix_dialog_size(this);
+    name_controls();
 
     connect(cmb_printer, &QComboBox::currentIndexChanged, this, &form_print::cmb_printer_Click);
     connect(chk_file, &QCheckBox::toggled, this, &form_print::chk_file_Click);
@@ -108,6 +109,17 @@ form_print::form_print(AppContext& context, QWidget* owner)
 }
 
 form_print::~form_print() = default;
+
+void form_print::name_controls()
+{
+    const std::pair<QObject*, const char*> controls[] = {
+        {frm_printer, "frm_printer"}, {Label2, "Label2"},       {cmb_printer, "cmb_printer"}, {Label1, "Label1"},
+        {lbl_port, "lbl_port"},       {chk_file, "chk_file"},   {frm_paper, "frm_paper"},     {opt_a4, "opt_a4"},
+        {opt_b5, "opt_b5"},           {cmd_ok, "cmd_ok"},       {cmd_cancel, "cmd_cancel"},   {cmd_preview, "cmd_preview"},
+    };
+    for (const auto& [control, name] : controls)
+        control->setObjectName(QLatin1String(name));
+}
 
 QString form_print::file_filters() { return text_filter + QStringLiteral(";;") + all_files_filter + QStringLiteral(";;") + pdf_filter; }
 

@@ -53,6 +53,8 @@ public slots:
     void cmd_preview_Click();
 
 private:
+    // Object names as the controls are called, for tests and tools that look them up.
+    void name_controls();
     void fill_printers();
     Paper chosen_paper() const;
     QString chosen_printer() const;
