@@ -146,6 +146,14 @@ private slots:
         QCOMPARE(page_lines(pdf).front().size(), first_page_lines);
     }
 
+    void a_report_without_lines_makes_no_document()
+    {
+        QTemporaryDir folder;
+        const QString pdf = folder.filePath(QStringLiteral("empty.pdf"));
+        QVERIFY(written(write_report_pdf(pdf, Paper::a4, numbered_lines(0))));
+        QVERIFY(!QFile::exists(pdf));
+    }
+
     void box_drawn_lines_are_as_wide_as_each_other_data()
     {
         QTest::addColumn<int>("kind");

@@ -2,6 +2,7 @@
 
 #include <cups/cups.h>
 
+#include <QFileInfo>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTemporaryDir>
@@ -78,6 +79,8 @@ std::optional<QString> CupsPrinters::print(const QString& printer_name, Paper pa
     printer.setOutputFileName(file);
     if (std::optional<QString> error = draw_report(printer, write))
         return error;
+    if (!QFileInfo::exists(file))
+        return std::nullopt;  // a report without lines prints nothing
     return submit_job(printer_name, file, m_job_title, printer);
 }
 

@@ -36,18 +36,13 @@ void set_up_report_page(QPrinter& printer, Paper paper)
     printer.setResolution(report_dpi);
 }
 
-PainterPageDevice::PainterPageDevice(QPrinter& printer) : m_printer(printer), m_font(report_font())
+PainterPageDevice::PainterPageDevice(QPrinter& printer)
+    : m_printer(printer), m_font(report_font()), m_metrics(m_font, &printer)
 {
-    if (!m_painter.begin(&m_printer)) {
-        m_failed = true;
-        return;
-    }
-    m_painter.setFont(m_font);
-    m_metrics.emplace(m_painter.font(), m_painter.device());
     m_page_height = m_printer.pageRect(QPrinter::DevicePixel).height();
-    m_line_height = m_metrics->lineSpacing();
-    m_ascent = m_metrics->ascent();
-    m_cell_width = m_metrics->horizontalAdvance(QLatin1Char('a'));
+    m_line_height = m_metrics.lineSpacing();
+    m_ascent = m_metrics.ascent();
+    m_cell_width = m_metrics.horizontalAdvance(QLatin1Char('a'));
 }
 
 PainterPageDevice::~PainterPageDevice()
@@ -64,7 +59,7 @@ const PainterPageDevice::Glyph& PainterPageDevice::glyph(char32_t code_point)
     const QString text = text_of(code_point);
     Glyph glyph;
     glyph.cells = cp932_width(text.toStdString());
-    glyph.advance = m_metrics->horizontalAdvance(text);
+    glyph.advance = m_metrics.horizontalAdvance(text);
     return m_glyphs.emplace(code_point, glyph).first->second;
 }
 
@@ -96,9 +91,21 @@ void PainterPageDevice::draw_line(const QString& line, double baseline)
     draw_run();
 }
 
+bool PainterPageDevice::begun()
+{
+    if (m_painter.isActive())
+        return true;
+    if (m_failed || !m_painter.begin(&m_printer)) {
+        m_failed = true;
+        return false;
+    }
+    m_painter.setFont(m_font);
+    return true;
+}
+
 void PainterPageDevice::print_line(std::string_view text)
 {
-    if (m_failed)
+    if (!begun())
         return;
     draw_line(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), m_y + m_ascent);
     m_y += m_line_height;
@@ -106,7 +113,7 @@ void PainterPageDevice::print_line(std::string_view text)
 
 void PainterPageDevice::new_page()
 {
-    if (m_failed)
+    if (!begun())
         return;
     if (!m_printer.newPage())
         m_failed = true;
@@ -115,6 +122,8 @@ void PainterPageDevice::new_page()
 
 std::optional<std::string> PainterPageDevice::end_document()
 {
+    if (!m_failed && !m_painter.isActive())
+        return std::nullopt;  // no line, no document
     const bool ended = m_painter.isActive() && m_painter.end();
     if (m_failed || !ended || m_printer.printerState() == QPrinter::Error)
         return std::string("印刷の文書を作れませんでした。");

@@ -29,9 +29,10 @@ QFont report_font();
 // the top-left corner of its printable area.
 void set_up_report_page(QPrinter& printer, Paper paper);
 
-// A PageDevice over a printer that is set up and not yet begun. Every line is placed on a grid of
-// half-width cells (a character's cell count is its Shift_JIS byte count); characters whose
-// advance already fits the grid are drawn in runs, any other alone in the middle of its cells.
+// A PageDevice over a printer that is set up and not yet begun; painting begins with the first
+// line, so a report without lines makes no document. Every line is placed on a grid of half-width
+// cells (a character's cell count is its Shift_JIS byte count); characters whose advance already
+// fits the grid are drawn in runs, any other alone in the middle of its cells.
 class PainterPageDevice final : public PageDevice {
 public:
     explicit PainterPageDevice(QPrinter& printer);
@@ -51,13 +52,15 @@ private:
         int cells = 2;
         double advance = 0;
     };
+    // Begins painting on the first call; false once the printer refused.
+    bool begun();
     const Glyph& glyph(char32_t code_point);
     void draw_line(const QString& line, double baseline);
 
     QPrinter& m_printer;
     QPainter m_painter;
     QFont m_font;
-    std::optional<QFontMetricsF> m_metrics;  // of the font on the printer, once painting began
+    QFontMetricsF m_metrics;  // of the font on the printer
     double m_page_height = 0;
     double m_line_height = 0;
     double m_ascent = 0;
@@ -67,8 +70,8 @@ private:
     std::unordered_map<char32_t, Glyph> m_glyphs;
 };
 
-// Draws the report on the printer (set up, not begun), paginated by the line-count rule. The
-// failure in Japanese, if any.
+// Draws the report on the printer (set up, not begun), paginated by the line-count rule; nothing
+// when the report has no line. The failure in Japanese, if any.
 std::optional<QString> draw_report(QPrinter& printer, const ReportWriter& write);
 
 }  // namespace tavelo

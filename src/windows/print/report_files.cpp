@@ -43,6 +43,8 @@ std::optional<QString> write_report_pdf(const QString& path, Paper paper, const 
     if (std::optional<QString> error = draw_report(printer, write))
         return unwritable_message(path, *error);
     const FileContents contents = read_whole_file(drawn.toStdString());
+    if (contents.missing)
+        return std::nullopt;  // a report without lines makes no document
     if (contents.error)
         return unwritable_message(path, QString::fromStdString(contents.error->reason));
     if (std::optional<FileError> error = write_file_atomically(path.toStdString(), contents.bytes))

@@ -11,7 +11,8 @@ namespace tavelo {
 
 // The report's lines in Shift_JIS, CR LF after each. The failure in Japanese, if any.
 std::optional<QString> write_report_text(const QString& path, const ReportWriter& write);
-// The report paginated as on a printer with the given paper, as a PDF.
+// The report paginated as on a printer with the given paper, as a PDF; no file when the report
+// has no line, as a printer prints nothing then.
 std::optional<QString> write_report_pdf(const QString& path, Paper paper, const ReportWriter& write);
 
 }  // namespace tavelo
