@@ -1,6 +1,7 @@
 // The report drawn into a PDF as on a printer: lines per page on A4 and B5 for the 9-point face at
 // 180 dpi, the break rule on real pages, and box-drawn lines exactly as wide as each other where
 // half-width and full-width characters mix.
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <map>
@@ -144,6 +145,35 @@ private slots:
         QVERIFY(written(write_report_pdf(pdf, Paper::a4, numbered_lines(lines, closing))));
         QCOMPARE(pdf_pages(pdf), pages);
         QCOMPARE(page_lines(pdf).front().size(), first_page_lines);
+    }
+
+    void the_grid_lines_up_a_proportional_face()
+    {
+        QTemporaryDir folder;
+        const QString pdf = folder.filePath(QStringLiteral("grid.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        set_up_report_page(printer, Paper::a4);
+        QFont proportional(QStringLiteral("DejaVu Sans"));
+        proportional.setPointSizeF(9);
+        const QFontMetricsF metrics(proportional, &printer);
+        QVERIFY(std::abs(metrics.horizontalAdvance(QStringLiteral("ab")) - metrics.horizontalAdvance(QStringLiteral("─"))) > 1);
+        {
+            PainterPageDevice device(printer, proportional);
+            // Drawn as plain text, "ab" and "─" would differ by most of a character's width.
+            for (const char* line : {"│ab│", "│─│", "│12│"})
+                device.print_line(line);
+            const std::optional<std::string> error = device.end_document();
+            QVERIFY2(!error, error ? error->c_str() : "");
+        }
+        const std::vector<TextLine> lines = lines_with_extent(pdf);
+        QCOMPARE(lines.size(), size_t(3));
+        for (const TextLine& line : lines) {
+            QVERIFY2(std::abs(line.left - lines[0].left) < 0.01, qPrintable(line.text));
+            QVERIFY2(std::abs(line.right - lines[0].right) < 0.01,
+                     qPrintable(QStringLiteral("%1: %2 against %3").arg(line.text).arg(line.right).arg(lines[0].right)));
+        }
     }
 
     void a_report_without_lines_makes_no_document()

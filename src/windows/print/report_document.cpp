@@ -36,8 +36,8 @@ void set_up_report_page(QPrinter& printer, Paper paper)
     printer.setResolution(report_dpi);
 }
 
-PainterPageDevice::PainterPageDevice(QPrinter& printer)
-    : m_printer(printer), m_font(report_font()), m_metrics(m_font, &printer)
+PainterPageDevice::PainterPageDevice(QPrinter& printer, const QFont& font)
+    : m_printer(printer), m_font(font), m_metrics(m_font, &printer)
 {
     m_page_height = m_printer.pageRect(QPrinter::DevicePixel).height();
     m_line_height = m_metrics.lineSpacing();

@@ -35,7 +35,8 @@ void set_up_report_page(QPrinter& printer, Paper paper);
 // fits the grid are drawn in runs, any other alone in the middle of its cells.
 class PainterPageDevice final : public PageDevice {
 public:
-    explicit PainterPageDevice(QPrinter& printer);
+    // The report font unless another is given (a test of the grid uses a proportional one).
+    explicit PainterPageDevice(QPrinter& printer, const QFont& font = report_font());
     ~PainterPageDevice() override;
 
     void print_line(std::string_view text) override;
