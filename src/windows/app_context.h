@@ -13,6 +13,8 @@
 
 namespace tavelo {
 
+class Printers;
+
 struct AppContext {
     Ledger& ledger;
     const Clock& clock;
@@ -25,6 +27,8 @@ struct AppContext {
     // closes, and the main menu, when its child window is gone, closes without saving and ends the
     // run with exit code 1.
     bool must_end = false;
+    // Tests set printers of their own; null means the CUPS printers.
+    Printers* printers = nullptr;
 
     // What the storage operations (load_year, save_year, switch_year, ...) receive:
     //   StorageContext storage = context.storage(); save_year(storage, context.ledger);

@@ -25,9 +25,12 @@ public:
     // the button pressed; Esc and the close box give cancel_index.
     virtual int choose(QWidget* parent, const QString& text, const QStringList& buttons, int cancel_index,
                        Icon icon = Icon::information, const QString& title = QStringLiteral("Tavelo")) = 0;
-    // A file to read or to write; an empty string when the user cancels.
+    // A file to read or to write; an empty string when the user cancels. filter lists name filters
+    // separated by ";;", the first one preselected; chosen_filter receives the one in use. Saving
+    // asks before an existing file is replaced and refuses a missing folder or a read-only file.
     virtual QString open_file(QWidget* parent, const QString& caption, const QString& filter) = 0;
-    virtual QString save_file(QWidget* parent, const QString& caption, const QString& filter) = 0;
+    virtual QString save_file(QWidget* parent, const QString& caption, const QString& filter,
+                              QString* chosen_filter = nullptr) = 0;
     // Shows a filled window modally until it closes and returns its result (QDialog::exec).
     virtual int run_modal(QDialog& window) = 0;
     // The system beep for a refused key.

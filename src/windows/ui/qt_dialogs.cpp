@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QFileInfo>
 #include <QPushButton>
 
 #include "windows/ui/style.h"
@@ -73,9 +74,52 @@ QString QtDialogs::open_file(QWidget* parent, const QString& caption, const QStr
     return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
 }
 
-QString QtDialogs::save_file(QWidget* parent, const QString& caption, const QString& filter)
+namespace {
+
+// Qt's own file dialog speaks the desktop's language only with Qt's translations installed.
+void set_japanese_labels(QFileDialog& dialog)
 {
-    return QFileDialog::getSaveFileName(parent, caption, QString(), filter);
+    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("保存する場所:"));
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("ファイル名:"));
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("ファイルの種類:"));
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("保存"));
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("キャンセル"));
+}
+
+// Why a chosen name cannot be written; empty when it can.
+QString save_refusal(const QString& path)
+{
+    const QFileInfo file(path);
+    if (!QFileInfo(file.absolutePath()).isDir())
+        return QStringLiteral("フォルダがありません。\n%1").arg(file.absolutePath());
+    if (file.exists() && !file.isWritable())
+        return QStringLiteral("%1 は読み取り専用です。").arg(path);
+    return {};
+}
+
+}  // namespace
+
+QString QtDialogs::save_file(QWidget* parent, const QString& caption, const QString& filter, QString* chosen_filter)
+{
+    QFileDialog dialog(parent, caption, QString(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);  // asked below, in Japanese
+    set_japanese_labels(dialog);
+    // The dialog comes back with its folder and name until a name is accepted or it is cancelled.
+    while (dialog.exec() == QDialog::Accepted) {
+        const QString path = dialog.selectedFiles().value(0);
+        if (const QString refusal = save_refusal(path); !refusal.isEmpty()) {
+            message(&dialog, refusal, Icon::warning);
+            continue;
+        }
+        if (QFileInfo::exists(path) && !ask_yes_no(&dialog, QStringLiteral("%1 は既にあります。\n上書きしますか？").arg(path)))
+            continue;
+        if (chosen_filter)
+            *chosen_filter = dialog.selectedNameFilter();
+        return path;
+    }
+    return {};
 }
 
 int QtDialogs::run_modal(QDialog& window) { return window.exec(); }

@@ -13,7 +13,8 @@ public:
     int choose(QWidget* parent, const QString& text, const QStringList& buttons, int cancel_index,
                Icon icon = Icon::information, const QString& title = QStringLiteral("Tavelo")) override;
     QString open_file(QWidget* parent, const QString& caption, const QString& filter) override;
-    QString save_file(QWidget* parent, const QString& caption, const QString& filter) override;
+    QString save_file(QWidget* parent, const QString& caption, const QString& filter,
+                      QString* chosen_filter = nullptr) override;
     int run_modal(QDialog& window) override;
     void beep() override;
 };

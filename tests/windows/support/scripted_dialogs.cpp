@@ -44,8 +44,12 @@ QString ScriptedDialogs::open_file(QWidget*, const QString&, const QString&)
     return path;
 }
 
-QString ScriptedDialogs::save_file(QWidget* parent, const QString& caption, const QString& filter)
+QString ScriptedDialogs::save_file(QWidget* parent, const QString& caption, const QString& filter, QString* chosen_filter)
 {
+    save_captions.append(caption);
+    save_filters.append(filter);
+    if (chosen_filter)
+        *chosen_filter = save_filter.isEmpty() ? filter.section(QStringLiteral(";;"), 0, 0) : save_filter;
     return open_file(parent, caption, filter);
 }
 
@@ -80,6 +84,9 @@ void ScriptedDialogs::clear()
     choice_answers.clear();
     file_answers.clear();
     window_answers.clear();
+    save_filter.clear();
+    save_captions.clear();
+    save_filters.clear();
     unanswered = 0;
     beeps = 0;
 }

@@ -53,7 +53,9 @@ public:
     int choose(QWidget* parent, const QString& text, const QStringList& buttons, int cancel_index,
                Icon icon = Icon::information, const QString& title = QStringLiteral("Tavelo")) override;
     QString open_file(QWidget* parent, const QString& caption, const QString& filter) override;
-    QString save_file(QWidget* parent, const QString& caption, const QString& filter) override;
+    // Reports save_filter as the filter in use, or the first of the list while it is empty.
+    QString save_file(QWidget* parent, const QString& caption, const QString& filter,
+                      QString* chosen_filter = nullptr) override;
     int run_modal(QDialog& window) override;
     void beep() override { ++beeps; }
 
@@ -76,6 +78,9 @@ public:
     std::deque<std::function<int()>> choice_answers;
     std::deque<QString> file_answers;
     std::deque<std::function<void(QDialog&)>> window_answers;
+    QString save_filter;
+    QStringList save_captions;  // captions of the save dialogs shown
+    QStringList save_filters;   // their filter lists
     int unanswered = 0;
     int beeps = 0;
 };

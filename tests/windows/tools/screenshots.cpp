@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
@@ -19,6 +20,7 @@
 #include "windows/form_menu.h"
 #include "windows/form_msgbox.h"
 #include "windows/form_multi.h"
+#include "windows/form_print.h"
 #include "windows/form_start.h"
 #include "windows/ui/brand.h"
 #include "windows/ui/byte_limited_edit.h"
@@ -31,6 +33,14 @@ using namespace tavelo;
 namespace {
 
 QString g_folder;
+
+// Two printers for the print window, whatever the machine has installed.
+class ShownPrinters final : public Printers {
+public:
+    PrinterList list() override { return shown; }
+    std::optional<QString> print(const QString&, Paper, const ReportWriter&) override { return std::nullopt; }
+    PrinterList shown;
+};
 
 void save(QWidget* window, const QString& name)
 {
@@ -104,6 +114,22 @@ int main(int argc, char* argv[])
     {
         form_multi multi(context, nullptr, 0);
         shoot(&multi, QStringLiteral("form_multi"));
+    }
+
+    {
+        ShownPrinters printers;
+        printers.shown.printers = {{QStringLiteral("Brother_HL-L2375DW"), QStringLiteral("ipp://192.168.1.20/ipp/print")},
+                                   {QStringLiteral("PDF"), QStringLiteral("cups-pdf:/")}};
+        printers.shown.default_index = 0;
+        context.printers = &printers;
+        form_print print(context, &menu);
+        shoot(&print, QStringLiteral("form_print"));
+        ledger.report_kind = 3;  // the holdings need no loaded year
+        shoot_modal(QStringLiteral("print_preview"), [&] { print.cmd_preview->click(); });
+        printers.shown = {};
+        form_print without(context, &menu);
+        shoot(&without, QStringLiteral("form_print_no_printer"));
+        context.printers = nullptr;
     }
 
     form_start start;
