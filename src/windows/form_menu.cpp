@@ -9,6 +9,10 @@
 
 #include "storage/year_file.h"
 #include "windows/form_input.h"
+#include "windows/form_itiran.h"
+#include "windows/form_kessan.h"
+#include "windows/form_syusei1.h"
+#include "windows/form_tuki.h"
 #include "windows/ui/brand.h"
 #include "windows/ui/style.h"
 
@@ -80,7 +84,9 @@ void form_menu::open_child(QWidget* window)
 {
     window->setParent(this, window->windowFlags() | Qt::Window);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    connect(window, &QObject::destroyed, this, &form_menu::child_closed);
+    // Queued: destroyed is emitted while the window is half destroyed, and the menu must not lay out
+    // or paint its children until it is gone.
+    connect(window, &QObject::destroyed, this, &form_menu::child_closed, Qt::QueuedConnection);
     window->show();
     hide();
 }
@@ -116,14 +122,15 @@ void form_menu::cmd_toroku_Click()
     open_child(new form_input(m_context));
 }
 
-// The view windows arrive with their own issues; each button already keeps its data check and the
-// hand-over values its window reads.
 void form_menu::cmd_itiran_Click()
 {
     if (!data_recorded())
         return;
+    open_child(new form_itiran(m_context));
+    update();
 }
 
+// The bank account ledger arrives with its own issue; the button keeps its data check.
 void form_menu::cmd_yokin_Click()
 {
     if (!account_recorded())
@@ -134,8 +141,10 @@ void form_menu::cmd_tukibetu_Click()
 {
     if (!data_recorded())
         return;
+    open_child(new form_tuki(m_context));
 }
 
+// The current holdings arrive with their own issue; the button keeps its data check.
 void form_menu::cmd_genzai_Click()
 {
     if (!data_recorded())
@@ -147,6 +156,7 @@ void form_menu::cmd_kessan_tuki_Click()
     if (!data_recorded())
         return;
     m_context.ledger.settlement_yearly = 0;
+    open_child(new form_kessan(m_context));
 }
 
 void form_menu::cmd_kessan_nen_Click()
@@ -154,12 +164,14 @@ void form_menu::cmd_kessan_nen_Click()
     if (!data_recorded())
         return;
     m_context.ledger.settlement_yearly = -1;
+    open_child(new form_kessan(m_context));
 }
 
 void form_menu::cmd_syusei_Click()
 {
     if (!data_recorded())
         return;
+    open_child(new form_syusei1(m_context));
 }
 
 void form_menu::cmd_end_Click() { close(); }
