@@ -8,10 +8,10 @@
 #include <QTemporaryDir>
 #include <stdexcept>
 
+#include "bench_prompts.h"
 #include "ledger/posting.h"
 #include "ledger/registry.h"
 #include "storage/clock.h"
-#include "storage/prompts.h"
 #include "windows/app_context.h"
 #include "windows/form_itiran.h"
 #include "windows/form_syusei1.h"
@@ -21,14 +21,6 @@
 using namespace tavelo;
 
 namespace {
-
-class NoPrompts final : public StoragePrompts {
-public:
-    StartSettings ask_start_settings() override { return {}; }
-    std::string ask_main_bank() override { return "みずほ銀行"; }
-    DamagedYearAnswer ask_damaged_year(const std::string& message) override { throw std::runtime_error(message); }
-    void report_fatal(const std::string& message) override { throw std::runtime_error(message); }
-};
 
 constexpr Date today{2026, 12, 12};
 
@@ -65,7 +57,7 @@ void open_window(benchmark::State& state)
     Ledger ledger = december_with(static_cast<int>(state.range(0)));
     FixedClock clock(today);
     QtDialogs dialogs;
-    NoPrompts prompts;
+    bench::NoPrompts prompts;
     AppContext context{ledger, clock, folder.path().toStdString(), dialogs, prompts};
     for (auto _ : state) {
         Window window(context);

@@ -179,10 +179,8 @@ void form_kessan::run_detail()
 
 void form_kessan::restored()
 {
-    if (!m_detail || m_detail->isVisible())
-        return;
-    m_detail->setWindowState(m_detail->windowState() & ~Qt::WindowMinimized);
-    run_detail();
+    if (take_back_hidden(m_detail.get()))
+        run_detail();
 }
 
 void form_kessan::menu_sum_Click()

@@ -153,10 +153,8 @@ void form_syusei1::form_input_show()
 
 void form_syusei1::restored()
 {
-    if (!m_input || m_input->isVisible())
-        return;
-    m_input->setWindowState(m_input->windowState() & ~Qt::WindowMinimized);
-    form_input_show();
+    if (take_back_hidden(m_input.get()))
+        form_input_show();
 }
 
 void form_syusei1::show_changed_entry()

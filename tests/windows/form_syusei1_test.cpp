@@ -31,6 +31,12 @@ void may_entries(WindowFixture& f)
         post(f.ledger, 5, day, kind_cash_expense, 100, 1, 0, text);
 }
 
+void open_on_may(form_syusei1& w)
+{
+    w.show();
+    w.navigator->select(may_2026);
+}
+
 QPoint row_point(const form_syusei1& w, int row)
 {
     return w.lv_syusei->visualRect(w.rows().index(row, form_syusei1::col_description)).center();
@@ -73,8 +79,7 @@ private slots:
         may_entries(f);
         post(f.ledger, 5, 12, kind_deposit, 1000, 0, 1, "預け入れ");
         form_syusei1 w(f.context);
-        w.show();
-        w.navigator->select(may_2026);
+        open_on_may(w);
         QCOMPARE(w.rows().rowCount(), 4);
         QCOMPARE(row_texts(w.rows(), 1), (QStringList{"05/10", "b", "出金", "食費", " ", "100"}));
         QCOMPARE(row_texts(w.rows(), 2), (QStringList{"05/12", "預け入れ", "預金預入", " ", "ゆうちょ", "1,000"}));
@@ -94,8 +99,7 @@ private slots:
         WindowFixture f;
         may_entries(f);
         form_syusei1 w(f.context);
-        w.show();
-        w.navigator->select(may_2026);
+        open_on_may(w);
         click_row(w, 1);
         QTest::mouseClick(w.lv_syusei->viewport(), Qt::LeftButton, {}, empty_point(w));
         QCOMPARE(w.lv_syusei->selected_row(), -1);
@@ -118,8 +122,7 @@ private slots:
         WindowFixture f;
         may_entries(f);
         form_syusei1 w(f.context);
-        w.show();
-        w.navigator->select(may_2026);
+        open_on_may(w);
         int answered = 0;
         when_modal<form_input>(
             &w, [&](form_input& input) {
@@ -161,8 +164,7 @@ private slots:
         WindowFixture f;
         may_entries(f);
         form_syusei1 w(f.context);
-        w.show();
-        w.navigator->select(may_2026);
+        open_on_may(w);
         click_row(w, 1);
         int answered = 0;
         when_modal<form_input>(
@@ -194,8 +196,7 @@ private slots:
         WindowFixture f;
         may_entries(f);
         form_syusei1 w(f.context);
-        w.show();
-        w.navigator->select(may_2026);
+        open_on_may(w);
         click_row(w, 0);
         f.dialogs.answer_yes_no({false});
         w.cmd_sakujo->click();
@@ -243,8 +244,7 @@ private slots:
         // While 2025 is refused, the year the entry came from becomes unreadable too.
         prompts.damage = [&] { write_file(year_file(f, 2026), "not a record\r\n"); };
         form_syusei1 w(context);
-        w.show();
-        w.navigator->select(may_2026);
+        open_on_may(w);
         click_row(w, 0);
 
         int answered = 0;

@@ -3,6 +3,7 @@
 // how the menu opens them. Today is 2026-12-12, the fiscal year starts in April, data since 2024.
 #include <QAction>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -268,6 +269,28 @@ private slots:
         QCOMPARE(amount(totals.at(5)), amount(w.lbl_t_out->text()));
     }
 
+    void columns_take_their_twips_and_grow_with_the_font()
+    {
+        QCOMPARE(twips_to_pixels(720, 9, 96), 48);  // 15 twips a pixel at 96 dpi
+        QCOMPARE(twips_to_pixels(1300, 9, 192), 173);
+        QCOMPARE(twips_to_pixels(1300, 10.5, 96), 101);
+        WindowFixture f;
+        prepare_ledger(f);
+        form_itiran w(f.context);
+        QHeaderView* header = w.lv_itiran->header();
+        // The longest description, 26 bytes, fits its column in the window's font.
+        const QString longest(13, QChar(u'表'));
+        QVERIFY(w.lv_itiran->fontMetrics().horizontalAdvance(longest) + 6 <= header->sectionSize(form_itiran::col_description));
+        QFont font = w.lv_itiran->font();
+        font.setPointSizeF(9);
+        w.lv_itiran->setFont(font);
+        const int small = header->sectionSize(form_itiran::col_description);
+        font.setPointSizeF(18);
+        w.lv_itiran->setFont(font);
+        QVERIFY(std::abs(header->sectionSize(form_itiran::col_description) - 2 * small) <= 12);
+        QVERIFY(w.lv_itiran->minimumWidth() > 2 * twips_to_pixels(9020, 9, w.lv_itiran->logicalDpiX()));
+    }
+
     void selection_sums_add_the_selected_rows()
     {
         WindowFixture f;
@@ -377,7 +400,10 @@ private slots:
         w.cmd_print->click();
         QCOMPARE(f.ledger.report_kind, report_settlement);
         QCOMPARE(f.ledger.report_month, year_row);
-        QVERIFY(read_file(f.folder.filePath("settlement.txt")).size() > 0);
+        FileChannel expected("unused");
+        print_report(f.ledger, {report_settlement, year_row, 0}, expected);
+        QVERIFY(!expected.bytes().empty());
+        QCOMPARE(read_file(f.folder.filePath("settlement.txt")), QByteArray::fromStdString(expected.bytes()));
         f.ledger.cash_flows[2025 - f.ledger.first_year] = {};  // so that 2025 loads as an empty year
         w.navigator->cmd_y_before->click();
         QCOMPARE(f.ledger.shown_year, 2025);

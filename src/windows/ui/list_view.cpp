@@ -48,9 +48,11 @@ ListView::ListView(RowTableModelBase* model, QAbstractItemView::SelectionMode mo
 void ListView::apply_column_widths()
 {
     const double points = font().pointSizeF() > 0 ? font().pointSizeF() : twips_font_points;
+    // The twips measure a column's text; the view adds its margins on both sides of a cell.
+    const int cell_margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
     int total = 0;
     for (size_t column = 0; column < m_model->columns().size(); ++column) {
-        const int width = twips_to_pixels(m_model->columns()[column].twips, points, logicalDpiX());
+        const int width = twips_to_pixels(m_model->columns()[column].twips, points, logicalDpiX()) + cell_margins;
         header()->resizeSection(static_cast<int>(column), width);
         total += width;
     }

@@ -17,6 +17,7 @@ class Dialogs;
 class RowTableModelBase;
 
 // 15 twips are one pixel at 96 dpi for a 9-point font; a column grows with the font and the dpi.
+// (A column's width is its text's width in twips plus the cell's margins.)
 int twips_to_pixels(int twips, double font_points, double dpi);
 
 class ListView : public QTreeView {

@@ -56,6 +56,14 @@ void ViewWindow::showEvent(QShowEvent* event)
 
 namespace tavelo {
 
+bool ViewWindow::take_back_hidden(QWidget* modal)
+{
+    if (!modal || modal->isVisible())
+        return false;
+    modal->setWindowState(modal->windowState() & ~Qt::WindowMinimized);
+    return true;
+}
+
 void ViewWindow::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);

@@ -24,6 +24,9 @@ protected:
     // Called after the window returned from the minimised state, from a fresh event. The review
     // windows minimise themselves with a modal window they opened, and show it again here.
     virtual void restored() {}
+    // For restored(): true when the modal window is still waiting hidden; its minimised state is
+    // then cleared so that it can be run again.
+    static bool take_back_hidden(QWidget* modal);
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -12,6 +12,7 @@
 
 #include "ledger/posting.h"
 #include "storage/year_file.h"
+#include "support/entry_record.h"
 #include "support/entry_windows.h"
 
 namespace tavelo::test_support {
@@ -19,14 +20,8 @@ namespace tavelo::test_support {
 inline void post(Ledger& ledger, int month, int day, int kind, int amount, int category = 0, int account = 0,
                  const char* description = "")
 {
-    EntryRecord record;
-    record.day = static_cast<int16_t>(day);
-    record.kind = static_cast<int16_t>(kind);
-    record.amount = amount;
-    record.category = static_cast<int16_t>(category);
-    record.account = static_cast<int16_t>(account);
-    record.description = description;
-    QVERIFY2(insert_entry(ledger, month, record, true).ok(), description);
+    QVERIFY2(insert_entry(ledger, month, entry(day, kind, amount, category, account, description), true).ok(),
+             description);
 }
 
 // A double-click as a desktop delivers it: press, release, press, double-click, release. (QTest's
