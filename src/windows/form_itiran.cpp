@@ -21,7 +21,7 @@ namespace tavelo {
 
 namespace {
 
-// An empty amount cell holds one space, as the list has always shown it.
+// The amount cell of the other side holds one space.
 QString side_cell(bool on_this_side, int64_t amount)
 {
     return on_this_side ? amount_text(amount, AmountMask::grouped_blank_zero) : QStringLiteral(" ");

@@ -17,7 +17,7 @@ namespace tavelo {
 
 namespace {
 
-// An empty name cell holds one space, as the list has always shown it.
+// A kind without a category or a bank shows one space in that cell.
 QString name_cell(const std::string& name) { return name.empty() ? QStringLiteral(" ") : utf8_text(name); }
 
 QString correction_cell(const CorrectionRow& row, int column)
