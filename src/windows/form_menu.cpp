@@ -9,6 +9,10 @@
 
 #include "storage/year_file.h"
 #include "windows/form_input.h"
+#include "windows/form_itiran.h"
+#include "windows/form_kessan.h"
+#include "windows/form_syusei1.h"
+#include "windows/form_tuki.h"
 #include "windows/ui/brand.h"
 #include "windows/ui/style.h"
 
@@ -74,7 +78,9 @@ void form_menu::open_child(QWidget* window)
 {
     window->setParent(this, window->windowFlags() | Qt::Window);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    connect(window, &QObject::destroyed, this, &form_menu::child_closed);
+    // Queued: destroyed is emitted while the window is half destroyed, and the menu must not lay out
+    // or paint its children until it is gone.
+    connect(window, &QObject::destroyed, this, &form_menu::child_closed, Qt::QueuedConnection);
     window->show();
     hide();
 }
@@ -114,14 +120,15 @@ void form_menu::cmd_toroku_Click()
     open_child(new form_input(m_context));
 }
 
-// The view windows are not built yet: these buttons check for data and set the hand-over values
-// their windows are to read.
 void form_menu::cmd_itiran_Click()
 {
     if (!data_recorded())
         return;
+    open_child(new form_itiran(m_context));
+    update();
 }
 
+// The bank account ledger arrives with its own issue; the button keeps its data check.
 void form_menu::cmd_yokin_Click()
 {
     if (!account_recorded())
@@ -132,8 +139,10 @@ void form_menu::cmd_tukibetu_Click()
 {
     if (!data_recorded())
         return;
+    open_child(new form_tuki(m_context));
 }
 
+// The current holdings arrive with their own issue; the button keeps its data check.
 void form_menu::cmd_genzai_Click()
 {
     if (!data_recorded())
@@ -145,6 +154,7 @@ void form_menu::cmd_kessan_tuki_Click()
     if (!data_recorded())
         return;
     m_context.ledger.settlement_yearly = 0;
+    open_child(new form_kessan(m_context));
 }
 
 void form_menu::cmd_kessan_nen_Click()
@@ -152,12 +162,14 @@ void form_menu::cmd_kessan_nen_Click()
     if (!data_recorded())
         return;
     m_context.ledger.settlement_yearly = -1;
+    open_child(new form_kessan(m_context));
 }
 
 void form_menu::cmd_syusei_Click()
 {
     if (!data_recorded())
         return;
+    open_child(new form_syusei1(m_context));
 }
 
 void form_menu::cmd_end_Click() { close(); }
