@@ -38,6 +38,7 @@ public:
     QPushButton* cmd_kessan_nen;
     QPushButton* cmd_syusei;
     QPushButton* cmd_end;
+    QPushButton* cmd_meisai;
 
 signals:
     // The menu has closed: end the run with this exit code. The loaded year is saved, or the user
@@ -54,6 +55,7 @@ public slots:
     void cmd_kessan_nen_Click();
     void cmd_syusei_Click();
     void cmd_end_Click();
+    void cmd_meisai_Click();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
