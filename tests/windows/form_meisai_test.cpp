@@ -145,7 +145,7 @@ private slots:
         QCOMPARE(f.dialogs.message_texts(), QStringList{"4件を登録しました。\n2026年11月 4件"});
         QCOMPARE(month_days_and_descriptions(f.ledger, 11),
                  (QStringList{"1 ｶｰﾄﾞ ATM 6", "5 給与振込 5", "10 電気料金 6", "25 ATM入金 5"}));
-        QCOMPARE(f.ledger.accounts[1].deposits[year_row], 255000);
+        QCOMPARE(f.ledger.accounts[1].deposits, 255000);
         QCOMPARE(f.ledger.data_changed, int16_t{1});
         // The posted lines are now recorded: the refreshed preview leaves them unticked.
         QCOMPARE(shown_rows(w).first(), QStringLiteral("3|[ ]|2026/11/01|ｶｰﾄﾞ ATM|自動引出|雑費|ゆうちょ|10,000|重複の疑い|"
@@ -241,8 +241,8 @@ private slots:
         });
         const QStringList rows = shown_rows(w);
         QCOMPARE(rows.size(), 7);
-        QCOMPARE(rows[3], QStringLiteral("5|-||誤った日付||||100|読めない行|日付を読めません（2026年2月30日）"));
-        QCOMPARE(rows[5], QStringLiteral("7|-||区切り違い||||||読めない行|金額を読めません（1,23,4）"));
+        QCOMPARE(rows[3], QStringLiteral("5|-||誤った日付|入金|雑益||100|読めない行|日付を読めません（2026年2月30日）"));
+        QCOMPARE(rows[5], QStringLiteral("7|-|2026/10/31|区切り違い|||||読めない行|金額を読めません（1,23,4）"));
         QCOMPARE(rows[6], QStringLiteral("8|[ ]|2010/04/01|古い取引|入金|雑益||100|登録できない日付|"
                                          "この家計簿に登録できる日付より前です"));
         Model& model = const_cast<Model&>(w.preview());
