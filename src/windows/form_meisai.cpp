@@ -73,10 +73,10 @@ void form_meisai::build_controls()
     lv_meisai->verticalHeader()->setDefaultSectionSize(lv_meisai->fontMetrics().height() + 6);
     lv_meisai->horizontalHeader()->setStretchLastSection(true);
     const std::pair<StatementPreviewModel::Column, int> widths[] = {
-        {StatementPreviewModel::column_tick, 48},     {StatementPreviewModel::column_date, 100},
-        {StatementPreviewModel::column_description, 220}, {StatementPreviewModel::column_kind, 80},
-        {StatementPreviewModel::column_category, 110}, {StatementPreviewModel::column_account, 110},
-        {StatementPreviewModel::column_amount, 100},  {StatementPreviewModel::column_status, 110}};
+        {StatementPreviewModel::column_tick, 48},         {StatementPreviewModel::column_date, 100},
+        {StatementPreviewModel::column_description, 210}, {StatementPreviewModel::column_kind, 80},
+        {StatementPreviewModel::column_category, 110},    {StatementPreviewModel::column_account, 110},
+        {StatementPreviewModel::column_amount, 100},      {StatementPreviewModel::column_status, 100}};
     for (const auto& [column, width] : widths)
         lv_meisai->setColumnWidth(column, width);
     lv_meisai->setMinimumSize(900, 300);
@@ -106,6 +106,7 @@ void form_meisai::build_controls()
     top->addWidget(lbl_note);
     top->addWidget(lv_meisai, 1);
     top->addLayout(footer);
+    resize(1150, 560);
 }
 
 // A settings file that cannot be read is reported and left alone until the user saves anew, which

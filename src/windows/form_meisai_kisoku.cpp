@@ -72,6 +72,7 @@ void form_meisai_kisoku::build_controls()
     cmb_kind = new PopupComboBox(this);
     cmb_bunrui = new NameComboBox(m_context.dialogs, this);
     cmb_bank = new NameComboBox(m_context.dialogs, this);
+    cmb_bunrui->lineEdit()->setPlaceholderText(QStringLiteral("空欄なら雑益・雑費"));
     cmd_add = style::make_button(QStringLiteral("追加"), this);
     cmd_change = style::make_button(QStringLiteral("変更"), this);
     cmd_del = style::make_button(QStringLiteral("削除"), this);

@@ -42,7 +42,7 @@ form_menu::form_menu(AppContext& context, QWidget* parent)
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 3; ++column)
             grid->addWidget(rows[row][column], row, column);
-    grid->addWidget(cmd_meisai, 3, 0);
+    grid->addWidget(cmd_meisai, 3, 1);
 
     auto* layout = new QVBoxLayout(this);
     style::set_window_layout(layout);

@@ -156,7 +156,6 @@ int main(int argc, char* argv[])
         (void)save_statement_rules(context.data_folder, rules);
 
         form_meisai meisai(context);
-        meisai.resize(1180, 480);
         shoot_modal(QStringLiteral("form_meisai_settei"), [&] {
             meisai.open_statement(QString::fromStdString(path));
         });
