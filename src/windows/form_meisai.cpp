@@ -113,19 +113,18 @@ void form_meisai::build_controls()
 // replaces it.
 void form_meisai::load_settings()
 {
+    const auto tell_unreadable = [this](const QString& what, const std::optional<std::string>& error) {
+        if (error)
+            m_context.dialogs.message(this,
+                                      QStringLiteral("%1を読めませんでした。保存すると置き換えます。\n\n%2")
+                                          .arg(what, QString::fromStdString(*error)),
+                                      Dialogs::Icon::warning);
+    };
     RulesRead rules = load_statement_rules(m_context.data_folder);
-    if (rules.error)
-        m_context.dialogs.message(this,
-                                  QStringLiteral("分類ルールを読めませんでした。ルールを保存すると置き換えます。\n\n") +
-                                      QString::fromStdString(*rules.error),
-                                  Dialogs::Icon::warning);
+    tell_unreadable(QStringLiteral("分類ルール"), rules.error);
     m_rules = std::move(rules.rules);
     PresetsRead presets = load_statement_presets(m_context.data_folder);
-    if (presets.error)
-        m_context.dialogs.message(this,
-                                  QStringLiteral("読込設定を読めませんでした。設定を保存すると置き換えます。\n\n") +
-                                      QString::fromStdString(*presets.error),
-                                  Dialogs::Icon::warning);
+    tell_unreadable(QStringLiteral("読込設定"), presets.error);
     m_presets = std::move(presets.presets);
 }
 

@@ -25,6 +25,13 @@ namespace {
 
 constexpr int most_skipped_lines = 9999;
 
+// A caption in the first column of a row of the grid, its control in the second.
+void add_field(QGridLayout* grid, int row, const QString& caption, QWidget* control, Qt::Alignment alignment = {})
+{
+    grid->addWidget(new QLabel(caption, control->parentWidget()), row, 0, alignment);
+    grid->addWidget(control, row, 1);
+}
+
 int column_of(const PopupComboBox* box)
 {
     return box->currentIndex() < 0 ? no_column : box->currentData().toInt();
@@ -110,29 +117,21 @@ void form_meisai_settei::build_controls()
     auto* columns = new QGroupBox(QStringLiteral("列"), this);
     auto* column_grid = new QGridLayout(columns);
     column_grid->setHorizontalSpacing(style::spacing);
-    column_grid->addWidget(new QLabel(QStringLiteral("日付"), this), 0, 0);
-    column_grid->addWidget(cmb_date, 0, 1);
-    column_grid->addWidget(new QLabel(QStringLiteral("摘要"), this), 1, 0);
-    column_grid->addWidget(cmb_tekiyou, 1, 1);
+    add_field(column_grid, 0, QStringLiteral("日付"), cmb_date);
+    add_field(column_grid, 1, QStringLiteral("摘要"), cmb_tekiyou);
     column_grid->addWidget(opt_one, 2, 0, 1, 2);
-    column_grid->addWidget(new QLabel(QStringLiteral("金額"), this), 3, 0, Qt::AlignRight);
-    column_grid->addWidget(cmb_amount, 3, 1);
+    add_field(column_grid, 3, QStringLiteral("金額"), cmb_amount, Qt::AlignRight);
     column_grid->addWidget(opt_separate, 4, 0, 1, 2);
-    column_grid->addWidget(new QLabel(QStringLiteral("出金"), this), 5, 0, Qt::AlignRight);
-    column_grid->addWidget(cmb_out, 5, 1);
-    column_grid->addWidget(new QLabel(QStringLiteral("入金"), this), 6, 0, Qt::AlignRight);
-    column_grid->addWidget(cmb_in, 6, 1);
+    add_field(column_grid, 5, QStringLiteral("出金"), cmb_out, Qt::AlignRight);
+    add_field(column_grid, 6, QStringLiteral("入金"), cmb_in, Qt::AlignRight);
     column_grid->setColumnMinimumWidth(1, 150);
 
     auto* reading = new QGroupBox(QStringLiteral("読み方"), this);
     auto* reading_grid = new QGridLayout(reading);
     reading_grid->setHorizontalSpacing(style::spacing);
-    reading_grid->addWidget(new QLabel(QStringLiteral("文字コード"), this), 0, 0);
-    reading_grid->addWidget(cmb_encoding, 0, 1);
-    reading_grid->addWidget(new QLabel(QStringLiteral("先頭の読み飛ばし"), this), 1, 0);
-    reading_grid->addWidget(spn_header, 1, 1);
-    reading_grid->addWidget(new QLabel(QStringLiteral("末尾の読み飛ばし"), this), 2, 0);
-    reading_grid->addWidget(spn_footer, 2, 1);
+    add_field(reading_grid, 0, QStringLiteral("文字コード"), cmb_encoding);
+    add_field(reading_grid, 1, QStringLiteral("先頭の読み飛ばし"), spn_header);
+    add_field(reading_grid, 2, QStringLiteral("末尾の読み飛ばし"), spn_footer);
     reading_grid->setRowStretch(3, 1);
 
     auto* place = new QGroupBox(QStringLiteral("お金の場所"), this);

@@ -12,6 +12,7 @@
 #include <QtTest>
 #include <functional>
 
+#include "storage/files.h"
 #include "storage/statement_settings.h"
 #include "storage/year_file.h"
 #include "support/entry_windows.h"
@@ -302,6 +303,26 @@ private slots:
         post(f, w);
         QCOMPARE(f.ledger.expense_category_count, int16_t{3});
         QCOMPARE(f.ledger.expense_categories[2].name, std::string("光熱費"));
+    }
+
+    void a_settings_file_that_cannot_be_read_is_reported_and_replaced_by_the_next_save()
+    {
+        WindowFixture f;
+        prepare_ledger(f);
+        const std::string rules_path = f.context.data_folder + "/" + statement_rules_file;
+        QVERIFY(!write_file_atomically(rules_path, "ATM\t預金引出\t\t\nATM\tなし\t\t\n"));
+        form_meisai w(f.context);
+        QCOMPARE(f.dialogs.message_texts(),
+                 QStringList{QStringLiteral("分類ルールを読めませんでした。保存すると置き換えます。\n\n") +
+                             QString::fromStdString(rules_path) + QStringLiteral(": 2行目: 規則を読めません")});
+        f.dialogs.answer_window<form_meisai_kisoku>([](form_meisai_kisoku& d) {
+            QCOMPARE(d.lv_rules->topLevelItemCount(), 0);
+            d.cmd_ok->click();
+        });
+        w.cmd_kisoku->click();
+        const RulesRead saved = load_statement_rules(f.context.data_folder);
+        QVERIFY(!saved.error);
+        QVERIFY(saved.rules.empty());
     }
 
     void every_way_out_posts_nothing()
