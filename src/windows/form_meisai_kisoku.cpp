@@ -52,7 +52,6 @@ form_meisai_kisoku::form_meisai_kisoku(AppContext& context, std::vector<Statemen
     connect(cmd_ok, &QPushButton::clicked, this, &form_meisai_kisoku::cmd_ok_Click);
     connect(cmd_cansel, &QPushButton::clicked, this, &QDialog::reject);
     cmb_kind->setCurrentIndex(kind_cash_expense - 1);
-    cmb_kind_Click();
     hyoji(-1);
 }
 
