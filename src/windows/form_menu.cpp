@@ -11,6 +11,7 @@
 #include "windows/form_input.h"
 #include "windows/form_itiran.h"
 #include "windows/form_kessan.h"
+#include "windows/form_meisai.h"
 #include "windows/form_syusei1.h"
 #include "windows/form_tuki.h"
 #include "windows/ui/brand.h"
@@ -35,6 +36,7 @@ form_menu::form_menu(AppContext& context, QWidget* parent)
     cmd_kessan_nen = add_button("cmd_kessan_nen", QStringLiteral("決算(年間)"), &form_menu::cmd_kessan_nen_Click);
     cmd_syusei = add_button("cmd_syusei", QStringLiteral("修正"), &form_menu::cmd_syusei_Click);
     cmd_end = add_button("cmd_end", QStringLiteral("終了"), &form_menu::cmd_end_Click);
+    cmd_meisai = add_button("cmd_meisai", QStringLiteral("明細読込"), &form_menu::cmd_meisai_Click);
 
     QPushButton* const rows[3][3] = {{cmd_toroku, cmd_itiran, cmd_yokin},
                                      {cmd_tukibetu, cmd_genzai, cmd_kessan_tuki},
@@ -44,6 +46,7 @@ form_menu::form_menu(AppContext& context, QWidget* parent)
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 3; ++column)
             grid->addWidget(rows[row][column], row, column);
+    grid->addWidget(cmd_meisai, 3, 1);
 
     auto* layout = new QVBoxLayout(this);
     style::set_window_layout(layout);
@@ -173,6 +176,9 @@ void form_menu::cmd_syusei_Click()
 }
 
 void form_menu::cmd_end_Click() { close(); }
+
+// "明細読込": a statement import needs no earlier data.
+void form_menu::cmd_meisai_Click() { open_child(new form_meisai(m_context)); }
 
 void form_menu::keyPressEvent(QKeyEvent* event)
 {
