@@ -236,6 +236,24 @@ bool read_name_lists(ByteReader& reader, Ledger& ledger)
     return true;
 }
 
+bool read_legacy_name_lists(std::string_view bytes, Ledger& ledger)
+{
+    ByteReader reader{bytes};
+    if (!read_name_lists(reader, ledger) || !reader.at_end())
+        return false;
+    auto has_control_character = [](const std::string& name) {
+        return std::any_of(name.begin(), name.end(), [](char c) { return (c >= 0 && c < 0x20) || c == 0x7F; });
+    };
+    for (const auto* rows : {&ledger.income_categories, &ledger.expense_categories})
+        for (const CategoryTotals& row : *rows)
+            if (has_control_character(row.name))
+                return false;
+    for (const AccountState& account : ledger.accounts)
+        if (has_control_character(account.name))
+            return false;
+    return true;
+}
+
 std::string damaged_file_message(const std::string& path)
 {
     return "ファイル" + path + "は異常です！";
@@ -301,15 +319,6 @@ DefinitionsBytes definitions_bytes(const Ledger& ledger, const Date& today)
     return result;
 }
 
-std::optional<FileError> write_definitions(const StorageContext& context, const Ledger& ledger)
-{
-    const std::string path = definitions_path(context.data_folder);
-    DefinitionsBytes file = definitions_bytes(ledger, context.clock.today());
-    if (file.error)
-        return FileError{path, *file.error};
-    return write_file_atomically(path, file.bytes, context.write_fault);
-}
-
 DefinitionsLoad read_definitions_at_start(StorageContext& context, Ledger& ledger)
 {
     ledger.def_file_path = definitions_path(context.data_folder);
@@ -323,7 +332,11 @@ DefinitionsLoad read_definitions_at_start(StorageContext& context, Ledger& ledge
     case DefinitionsStatus::ok:
         return DefinitionsLoad::read;
     case DefinitionsStatus::no_magic:
-        return DefinitionsLoad::first_run;
+        // Only the older layout may lack the magic; a damaged file must not be taken for a first run,
+        // whose setup would write a new file over every name and sum.
+        if (Ledger names; read_legacy_name_lists(file.bytes, names))
+            return DefinitionsLoad::first_run;
+        break;
     case DefinitionsStatus::unsupported_version:
         return report_and_stop(context, version_refusal_message(parse.writer_version));
     case DefinitionsStatus::damaged:

@@ -1,5 +1,5 @@
 // What every storage operation receives instead of global state: the data folder, today's date,
-// the questions it may need to ask, and (in tests only) an injected write failure.
+// the questions it may need to ask, the run's backup log and (in tests only) an injected write failure.
 #pragma once
 
 #include <string>
@@ -10,12 +10,17 @@
 
 namespace tavelo {
 
+struct BackupLog;
+
 struct StorageContext {
     std::string data_folder;
     const Clock& clock;
     StoragePrompts& prompts;
     // Tests set this to make one file write fail midway; the program leaves it null.
     const WriteFault* write_fault = nullptr;
+    // What the program's saves remember about today's backup (daily_backup.h); none in tools and
+    // most tests, which then try the backup at every save and report every failure.
+    BackupLog* backups = nullptr;
 };
 
 enum class StorageStatus {

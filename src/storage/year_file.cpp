@@ -2,7 +2,9 @@
 
 #include "ledger/cp932.h"
 #include "ledger/posting.h"
+#include "storage/daily_backup.h"
 #include "storage/definitions.h"
+#include "storage/file_commit.h"
 #include "storage/flow_tables.h"
 #include "storage/repair.h"
 
@@ -87,6 +89,7 @@ StorageResult save_year(StorageContext& context, Ledger& ledger)
             return fail({year_path, *year.error});
         files.push_back({year_path, std::move(year.bytes)});
     }
+    back_up_before_save(context);
     if (auto error = replace_files_atomically(files, context.write_fault))
         return fail(*error);
     if (year_loaded)

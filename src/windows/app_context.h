@@ -21,10 +21,12 @@ struct AppContext {
     StoragePrompts& prompts;
     // Tests set this to make a file write fail; the program leaves it null.
     const WriteFault* write_fault = nullptr;
+    // The run's memory of today's backup (the program sets it; see daily_backup.h).
+    BackupLog* backups = nullptr;
 
     // What the storage operations (load_year, save_year, switch_year, ...) receive:
     //   StorageContext storage = context.storage(); save_year(storage, context.ledger);
-    StorageContext storage() const { return StorageContext{data_folder, clock, prompts, write_fault}; }
+    StorageContext storage() const { return StorageContext{data_folder, clock, prompts, write_fault, backups}; }
 };
 
 }  // namespace tavelo

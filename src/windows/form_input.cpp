@@ -237,7 +237,7 @@ void form_input::cmd_input_Click()
     const YearPosting posting = post_into_year(storage, m_context.ledger, *fiscal_year, [&](Ledger& l) {
         return insert_entry(l, date.month, record, true);
     });
-    if (report_year_posting(m_context.dialogs, this, posting))
+    if (report_and_save(m_context, this, posting))
         clear();
 }
 
@@ -257,7 +257,7 @@ bool finish_correction(AppContext& context, CorrectionLink& link, QWidget* paren
 {
     if (posting.entry_removed)
         link.m_is_retry = -1;
-    if (!report_year_posting(context.dialogs, parent, posting))
+    if (!report_and_save(context, parent, posting))
         return false;
     link.m_is_retry = 0;
     link.changed = true;

@@ -3,13 +3,14 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "storage/year_file.h"
 #include "windows/form_input.h"
 #include "windows/ui/brand.h"
+#include "windows/ui/qt_dialogs.h"
+#include "windows/ui/save_now.h"
 #include "windows/ui/style.h"
 
 namespace tavelo {
@@ -194,21 +195,9 @@ bool form_menu::save_before_exit()
 
 form_menu::SaveFailureAnswer ask_after_failed_save_box(QWidget* parent, const FileError& error)
 {
-    const QString text = QStringLiteral("データを保存できませんでした。\n\n%1\n%2\n\n"
-                                        "「再試行」でもう一度保存します。\n"
-                                        "「保存せずに終了」を選ぶと、\n今回の変更は失われます。")
-                             .arg(QString::fromStdString(error.path), QString::fromStdString(error.reason));
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Tavelo"), text, QMessageBox::NoButton, parent);
-    QPushButton* retry = box.addButton(QStringLiteral("再試行"), QMessageBox::AcceptRole);
-    QPushButton* quit = box.addButton(QStringLiteral("保存せずに終了"), QMessageBox::DestructiveRole);
-    style::set_button_size(retry);
-    quit->setFixedHeight(style::button_height);
-    quit->setMinimumWidth(style::button_width);
-    box.setDefaultButton(retry);
-    box.setEscapeButton(retry);
-    box.exec();
-    return box.clickedButton() == quit ? form_menu::SaveFailureAnswer::quit_without_saving
-                                       : form_menu::SaveFailureAnswer::retry;
+    const bool retry = QtDialogs().ask_retry(parent, failed_save_text(error, SaveMoment::at_exit),
+                                             give_up_caption(SaveMoment::at_exit));
+    return retry ? form_menu::SaveFailureAnswer::retry : form_menu::SaveFailureAnswer::quit_without_saving;
 }
 
 }  // namespace tavelo

@@ -73,7 +73,7 @@ private:
 };
 
 // The box shown after a failed save at shutdown: the path and the reason, "再試行" (default, also
-// Esc) and "保存せずに終了".
+// Esc) and "保存せずに終了" (failed_save_text says what each does).
 form_menu::SaveFailureAnswer ask_after_failed_save_box(QWidget* parent, const FileError& error);
 
 }  // namespace tavelo

@@ -372,7 +372,7 @@ bool form_multi::post_lines(const BatchBooking& booking, int fiscal_year)
     StorageContext storage = m_context.storage();
     const auto insert = [&](Ledger& l) { return post_batch(l, booking, m_batch.lines); };
     if (!change_mode())
-        return report_year_posting(m_context.dialogs, this, post_into_year(storage, ledger, fiscal_year, insert));
+        return report_and_save(m_context, this, post_into_year(storage, ledger, fiscal_year, insert));
     const Correction correction{fiscal_year, booking.month, booking.day, m_h_hi, m_correction->m_is_retry == -1};
     const YearPosting posting = post_correction(
         storage, ledger, correction,

@@ -1,4 +1,5 @@
 #include "storage/files.h"
+#include "storage/file_commit.h"
 
 #include <cstdlib>
 #include <optional>

@@ -21,6 +21,7 @@ using tavelo::test_support::WindowFixture;
 namespace {
 
 QString lock_path(const QTemporaryDir& folder) { return folder.filePath(QString::fromLatin1(lock_file_name)); }
+std::string lock_file(const QTemporaryDir& folder) { return lock_path(folder).toStdString(); }
 
 // The id of a process that has ended.
 qint64 ended_process_id()
@@ -82,11 +83,11 @@ private slots:
     {
         QTemporaryDir folder;
         ScriptedDialogs dialogs;
-        SingleCopyLock first(lock_path(folder));
+        SingleCopyLock first(lock_file(folder));
         QVERIFY(take_single_copy_lock(first, dialogs));
         QVERIFY(dialogs.messages.isEmpty());
 
-        SingleCopyLock second(lock_path(folder));
+        SingleCopyLock second(lock_file(folder));
         QVERIFY(!take_single_copy_lock(second, dialogs));
         QCOMPARE(dialogs.messages.size(), 1);
         QCOMPARE(dialogs.messages[0].text, QStringLiteral("二重起動出来ません"));
@@ -103,14 +104,14 @@ private slots:
     {
         QTemporaryDir folder;
         ScriptedDialogs dialogs;
-        SingleCopyLock first(lock_path(folder));
+        SingleCopyLock first(lock_file(folder));
         QVERIFY(take_single_copy_lock(first, dialogs));
         QFile file(lock_path(folder));
         QVERIFY(file.open(QIODevice::ReadWrite));
         QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-6 * 3600), QFileDevice::FileModificationTime));
         file.close();
 
-        SingleCopyLock second(lock_path(folder));
+        SingleCopyLock second(lock_file(folder));
         QCOMPARE(second.acquire(), SingleCopyLock::Outcome::another_copy_runs);
     }
 
@@ -133,7 +134,7 @@ private slots:
             file.write(content);
         }
         ScriptedDialogs dialogs;
-        SingleCopyLock next(lock_path(folder));
+        SingleCopyLock next(lock_file(folder));
         QVERIFY(take_single_copy_lock(next, dialogs));
         QVERIFY(dialogs.messages.isEmpty());
     }
@@ -183,7 +184,7 @@ private slots:
         QTemporaryDir folder;
         qputenv("TAVELO_DATA_DIR", folder.path().toLocal8Bit());
         ScriptedDialogs dialogs;
-        SingleCopyLock first(lock_path(folder));
+        SingleCopyLock first(lock_file(folder));
         QVERIFY(take_single_copy_lock(first, dialogs));
         User user;
         QCOMPARE(run_tavelo(application()), 1);

@@ -8,6 +8,8 @@
 #include "storage/flow_tables.h"
 #include "windows/app_context.h"
 #include "windows/ui/dialogs.h"
+#include "windows/ui/path_text.h"
+#include "windows/ui/save_now.h"
 
 namespace tavelo {
 
@@ -46,13 +48,26 @@ bool report_year_posting(Dialogs& dialogs, QWidget* parent, const YearPosting& p
     case EntrySwitchOutcome::abandoned:
     case EntrySwitchOutcome::save_failed:
         if (posting.error)
-            dialogs.message(parent, QString::fromStdString(posting.error->message()), Dialogs::Icon::stop);
+            dialogs.message(parent,
+                            path_text(posting.error->path) + QStringLiteral(": ") +
+                                QString::fromStdString(posting.error->reason),
+                            Dialogs::Icon::stop);
         return false;
     case EntrySwitchOutcome::must_end:
         QCoreApplication::exit(EXIT_FAILURE);
         return false;
     }
     return false;
+}
+
+bool report_and_save(AppContext& context, QWidget* parent, const YearPosting& posting)
+{
+    const bool posted = report_year_posting(context.dialogs, parent, posting);
+    // A run that must end saves nothing (its year part may be half read); a save that has just
+    // failed was reported already.
+    if (posting.outcome != EntrySwitchOutcome::must_end && posting.outcome != EntrySwitchOutcome::save_failed)
+        save_change_now(context, parent);
+    return posted;
 }
 
 }  // namespace tavelo

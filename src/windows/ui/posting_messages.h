@@ -1,6 +1,6 @@
 // What the entry windows tell the user when a posting did not happen: a refusal of the ledger's
 // guards, a year file that could not be saved (path and reason), or a repair that failed. Storage has
-// already asked about a damaged year itself.
+// already asked about a damaged year itself. A posting that happened is saved at once.
 #pragma once
 
 #include <optional>
@@ -27,5 +27,8 @@ bool registry_takes_new_names(AppContext& context, QWidget* parent, int new_inco
 void report_refusal(Dialogs& dialogs, QWidget* parent, PostStatus status);
 // True when the entry was posted. A run that must end is ended here.
 bool report_year_posting(Dialogs& dialogs, QWidget* parent, const YearPosting& posting);
+// report_year_posting, then whatever the attempt changed is saved at once (save_now.h): the posting,
+// or an entry a failed move put back. True when the entry was posted.
+bool report_and_save(AppContext& context, QWidget* parent, const YearPosting& posting);
 
 }  // namespace tavelo

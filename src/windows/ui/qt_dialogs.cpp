@@ -44,6 +44,20 @@ bool QtDialogs::ask_yes_no(QWidget* parent, const QString& text, const QString& 
     return box.clickedButton() == yes;
 }
 
+bool QtDialogs::ask_retry(QWidget* parent, const QString& text, const QString& give_up)
+{
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Tavelo"), text, QMessageBox::NoButton, parent);
+    QPushButton* retry = box.addButton(QStringLiteral("再試行"), QMessageBox::AcceptRole);
+    QPushButton* other = box.addButton(give_up, QMessageBox::DestructiveRole);
+    style::set_button_size(retry);
+    other->setFixedHeight(style::button_height);
+    other->setMinimumWidth(style::button_width);
+    box.setDefaultButton(retry);
+    box.setEscapeButton(retry);
+    box.exec();
+    return box.clickedButton() != other;
+}
+
 QString QtDialogs::open_file(QWidget* parent, const QString& caption, const QString& filter)
 {
     return QFileDialog::getOpenFileName(parent, caption, QString(), filter);

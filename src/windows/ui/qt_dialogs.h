@@ -10,6 +10,7 @@ public:
     void message(QWidget* parent, const QString& text, Icon icon = Icon::information,
                  const QString& title = QStringLiteral("Tavelo")) override;
     bool ask_yes_no(QWidget* parent, const QString& text, const QString& title = QStringLiteral("Tavelo")) override;
+    bool ask_retry(QWidget* parent, const QString& text, const QString& give_up) override;
     QString open_file(QWidget* parent, const QString& caption, const QString& filter) override;
     QString save_file(QWidget* parent, const QString& caption, const QString& filter) override;
     void beep() override;

@@ -20,6 +20,17 @@ bool ScriptedDialogs::ask_yes_no(QWidget*, const QString& text, const QString& t
     return answer;
 }
 
+bool ScriptedDialogs::ask_retry(QWidget*, const QString& text, const QString& give_up)
+{
+    retry_texts.append(text);
+    retry_give_ups.append(give_up);
+    if (retry_answers.empty())
+        return false;
+    const bool answer = retry_answers.front();
+    retry_answers.pop_front();
+    return answer;
+}
+
 QString ScriptedDialogs::open_file(QWidget*, const QString&, const QString&)
 {
     if (file_answers.empty()) {
@@ -50,6 +61,9 @@ void ScriptedDialogs::clear()
     questions.clear();
     question_titles.clear();
     yes_no_answers.clear();
+    retry_texts.clear();
+    retry_give_ups.clear();
+    retry_answers.clear();
     file_answers.clear();
     unanswered = 0;
     beeps = 0;

@@ -28,6 +28,8 @@ public:
     void message(QWidget* parent, const QString& text, Icon icon = Icon::information,
                  const QString& title = QStringLiteral("Tavelo")) override;
     bool ask_yes_no(QWidget* parent, const QString& text, const QString& title = QStringLiteral("Tavelo")) override;
+    // Answers from retry_answers, first in first out; an empty queue gives up.
+    bool ask_retry(QWidget* parent, const QString& text, const QString& give_up) override;
     QString open_file(QWidget* parent, const QString& caption, const QString& filter) override;
     QString save_file(QWidget* parent, const QString& caption, const QString& filter) override;
     void beep() override { ++beeps; }
@@ -40,6 +42,9 @@ public:
     QStringList questions;  // texts of the yes/no questions asked
     QList<QString> question_titles;
     std::deque<bool> yes_no_answers;
+    QStringList retry_texts;  // texts of the retry boxes shown
+    QStringList retry_give_ups;  // and their second buttons' captions
+    std::deque<bool> retry_answers;
     std::deque<QString> file_answers;
     int unanswered = 0;
     int beeps = 0;
