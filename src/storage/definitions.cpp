@@ -14,6 +14,9 @@ namespace {
 
 constexpr std::string_view magic = "ZMO";
 constexpr int max_stored_years = 255;
+// The largest file the writer makes is about 530 KB (255 names in each list, 255 years for 255
+// accounts); readers ignore bytes after the year block, so some room is left beyond that.
+constexpr size_t max_definitions_bytes = size_t{1} << 20;
 // Room kept before the oldest year, for entries dated before it.
 constexpr int years_before_oldest = 5;
 
@@ -319,10 +322,24 @@ DefinitionsBytes definitions_bytes(const Ledger& ledger, const Date& today)
     return result;
 }
 
+std::optional<FileError> keep_older_layout_file(const StorageContext& context)
+{
+    const std::string path = definitions_path(context.data_folder);
+    FileContents file = read_whole_file(path, max_definitions_bytes);
+    if (file.missing || (file.ok() && file.bytes.substr(0, magic.size()) == magic))
+        return std::nullopt;
+    if (file.error)
+        return file.error;
+    auto error = write_file_atomically(path + ".bak", file.bytes, context.write_fault);
+    if (error && error->replaced)
+        return std::nullopt;
+    return error;
+}
+
 DefinitionsLoad read_definitions_at_start(StorageContext& context, Ledger& ledger)
 {
     ledger.def_file_path = definitions_path(context.data_folder);
-    FileContents file = read_whole_file(ledger.def_file_path);
+    FileContents file = read_whole_file(ledger.def_file_path, max_definitions_bytes);
     if (file.error)
         return report_and_stop(context, damaged_file_message(ledger.def_file_path));
     DefinitionsParse parse = parse_definitions(file.bytes, context.clock.today(), ledger);
@@ -347,7 +364,7 @@ DefinitionsLoad read_definitions_at_start(StorageContext& context, Ledger& ledge
 
 std::optional<std::string> read_definitions_file(const std::string& path, const Date& today, Ledger& ledger)
 {
-    FileContents file = read_whole_file(path);
+    FileContents file = read_whole_file(path, max_definitions_bytes);
     if (file.missing)
         return path + ": ファイルがありません";
     if (file.error)

@@ -77,6 +77,11 @@ struct DefinitionsBytes {
 };
 DefinitionsBytes definitions_bytes(const Ledger& ledger, const Date& today);
 
+// Before the definition file is replaced: when it is one of the older layout (no magic), a copy is
+// kept as "zenmo.def.bak" first, since the new file drops its layout for good. An error when the
+// copy cannot be made; the caller then replaces nothing.
+std::optional<FileError> keep_older_layout_file(const StorageContext& context);
+
 // The state before a definition file is read: the two default categories, no year, no sums and no
 // balances. The fiscal settings stay.
 void reset_definitions(Ledger& ledger);

@@ -33,26 +33,8 @@ StorageResult read_imported_definitions(StorageContext& context, Ledger& ledger)
     return result_of(load);
 }
 
-// The older layout's definition file is about to be replaced (by the import, or by the first save
-// with its names): a copy is kept as zenmo.def.bak. Without it nothing goes on.
-std::optional<FileError> keep_old_definitions(const StorageContext& context)
-{
-    const std::string path = definitions_path(context.data_folder);
-    FileContents old = read_whole_file(path);
-    if (old.missing)
-        return std::nullopt;
-    if (old.error)
-        return old.error;
-    auto error = write_file_atomically(path + ".bak", old.bytes, context.write_fault);
-    if (error && error->replaced)
-        return std::nullopt;
-    return error;
-}
-
 StorageResult take_first_run(StorageContext& context, Ledger& ledger)
 {
-    if (auto error = keep_old_definitions(context))
-        return report_and_end(context, error->message());
     const StartSettings settings = context.prompts.ask_start_settings();
     ledger.start_month = settings.start_month;
     ledger.year_display_mode = settings.year_display_mode;

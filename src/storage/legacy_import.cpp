@@ -164,6 +164,8 @@ LegacyImport import_legacy_data(StorageContext& context, Ledger& ledger)
 
     // Every new file is in place before the legacy data file goes; the old definition file is
     // replaced by the new one under the same name.
+    if (auto error = keep_older_layout_file(context))
+        return fail(context, {error->message()});
     if (auto error = replace_files_atomically(files, context.write_fault))
         return fail(context, {damaged_file_message(error->path)});
     if (auto error = remove_file(data_path))

@@ -90,6 +90,8 @@ StorageResult save_year(StorageContext& context, Ledger& ledger)
         files.push_back({year_path, std::move(year.bytes)});
     }
     back_up_before_save(context);
+    if (auto error = keep_older_layout_file(context))
+        return fail(*error);
     if (auto error = replace_files_atomically(files, context.write_fault))
         return fail(*error);
     if (year_loaded)

@@ -216,7 +216,8 @@ private slots:
         QCOMPARE(l.shown_year, 2026);
         QCOMPARE(l.entry_count, 1);
         QCOMPARE(l.bank_balance, 1000);
-        QCOMPARE(l.data_changed, 1);
+        QCOMPARE(l.data_changed, 0);  // on disk before the window cleared itself
+        QCOMPARE(saved_descriptions(f, 2026), QStringList{QStringLiteral("預け入れ")});
         QCOMPARE(w.cmb_bank->count(), 1);
         QCOMPARE(w.txt_kingaku->text(), QStringLiteral("0"));  // cleared for the next entry
         QCOMPARE(w.cmb_kind->currentIndex(), 0);
@@ -363,7 +364,9 @@ private slots:
         QCOMPARE(link.m_is_retry, 0);
         QCOMPARE(f.ledger.shown_year, 2026);
         QCOMPARE(month_descriptions(f.ledger, 5), (QStringList{"a", "b"}));
-        QCOMPARE(f.ledger.data_changed, 1);
+        // The switch saved the year without the entry; once back, it is saved again at once.
+        QCOMPARE(f.ledger.data_changed, 0);
+        QCOMPARE(saved_descriptions(f, 2026), (QStringList{"a", "b"}));
         QCOMPARE(w.txt_tekiyou->text(), QStringLiteral("a"));
     }
 
