@@ -226,10 +226,8 @@ std::optional<FileError> replace_files_atomically(const std::vector<FileReplacem
     for (StagedFile& file : made.staged)
         file.temp.clear();
     made.remove_previous();
-    if (auto error = sync_folder(folder, fault)) {
-        error->replaced = true;
+    if (auto error = sync_after_renames(folder, fault))
         return error;
-    }
     reach_step(fault);
     ::unlink(made.record.c_str());
     return std::nullopt;

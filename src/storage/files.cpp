@@ -231,6 +231,18 @@ std::optional<FileError> sync_folder(const std::string& folder, const WriteFault
     return std::nullopt;
 }
 
+std::optional<FileError> sync_after_renames(const std::string& folder, const WriteFault* fault)
+{
+    std::optional<FileError> error;
+    if (fault && fault->stage == WriteFault::Stage::folder_sync)
+        error = error_of(folder, fault->error);
+    else
+        error = sync_folder(folder, fault);
+    if (error)
+        error->replaced = true;
+    return error;
+}
+
 std::optional<FileError> stage_file(const FileReplacement& file, const WriteFault* fault, StagedFile& staged)
 {
     // Errors name the file the user knows, not the temporary one.
@@ -278,11 +290,7 @@ std::optional<FileError> replace_file(const FileReplacement& file, const WriteFa
         ::unlink(staged.temp.c_str());
         return error;
     }
-    if (auto error = sync_folder(folder_of(file.path), fault)) {
-        error->replaced = true;
-        return error;
-    }
-    return std::nullopt;
+    return sync_after_renames(folder_of(file.path), fault);
 }
 
 std::optional<FileError> write_file_atomically(const std::string& path, std::string_view bytes,

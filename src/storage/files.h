@@ -37,9 +37,10 @@ FileContents read_whole_file(const std::string& path, size_t max_bytes = max_dat
 // A failure a test injects into the atomic writes, since running as root defeats read-only folders.
 // The write of the file whose name (the part after the last "/") equals file_name fails with the
 // system error `error`: while its temporary file is written, after after_bytes bytes, or when it is
-// renamed over the old file.
+// renamed over the old file. Stage folder_sync (any file name) fails the folder's sync after the
+// renames of a write.
 struct WriteFault {
-    enum class Stage { data, rename };
+    enum class Stage { data, rename, folder_sync };
     std::string file_name;
     Stage stage = Stage::data;
     size_t after_bytes = 0;
@@ -87,6 +88,8 @@ std::optional<FileError> move_file(const std::string& from, const std::string& t
 // has no hard links. The folder is not synced.
 std::optional<FileError> link_or_copy(const std::string& from, const std::string& to,
                                       const WriteFault* fault = nullptr);
+// The folder's sync once new files are renamed into it; a failure has `replaced` set.
+std::optional<FileError> sync_after_renames(const std::string& folder, const WriteFault* fault);
 // fsyncs a folder, so that the names changed in it are on the disk.
 std::optional<FileError> sync_folder(const std::string& folder, const WriteFault* fault = nullptr);
 // The folder part of a path ("." when it has none).
