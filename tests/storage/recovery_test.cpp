@@ -202,5 +202,29 @@ TEST(CrashRecovery, AKillAtAnyStepLeavesTheOldFilesOrTheNewOnesAndNothingElse)
     }
 }
 
+TEST(CrashRecovery, APatchFileTakesTheYearsPlaceOnlyWhenTheYearFileIsGone)
+{
+    // An earlier version moved the damaged file away before moving the patch in; a crash between
+    // the two left the patch as the only copy of the year.
+    struct Case {
+        Files before;
+        Files after;
+    };
+    const Case cases[] = {
+        {{{"2005_patch.zmo", "repaired"}, {"2005.bak", "damaged"}}, {{"2005.zmo", "repaired"}, {"2005.bak", "damaged"}}},
+        {{{"2005_patch.zmo", "repaired"}, {"2005.zmo", "damaged"}}, {{"2005.zmo", "damaged"}}},
+        {{{"2005.zmo.tmp-aB3dE6", "half"}, {"zenmo.def.prev-12-0", "old"}, {"2005.zmo", "y"}}, {{"2005.zmo", "y"}}},
+    };
+    for (const Case& c : cases) {
+        test_support::TempFolder folder;
+        for (const auto& [name, bytes] : c.before)
+            write_bytes(folder.file(name), bytes);
+        std::filesystem::create_directories(folder.file("backup/2005-11-20.tmp-Q1w2E3"));
+        ASSERT_EQ(recover_data_folder(folder.path()), std::nullopt);
+        EXPECT_EQ(folder_snapshot(folder.path()), c.after);
+        EXPECT_TRUE(std::filesystem::is_empty(folder.file("backup")));
+    }
+}
+
 }  // namespace
 }  // namespace tavelo

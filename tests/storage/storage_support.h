@@ -110,6 +110,8 @@ public:
         return answer;
     }
     void report_fatal(const std::string& message) override { fatal_messages.push_back(message); }
+    void report_backup_failure(const std::string& message) override { backup_failures.push_back(message); }
+    std::vector<std::string> backup_failures;
 };
 
 // A data folder, today's date and scripted prompts, with the context storage functions take.
