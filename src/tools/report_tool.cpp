@@ -319,7 +319,8 @@ the output cannot be written; 2 for bad arguments (an unknown report, a month ou
 )";
 }
 
-int run_report_tool(const std::vector<std::string>& args, const Clock& clock, std::ostream& out, std::ostream& err)
+int run_report_tool(const std::vector<std::string>& args, const Clock& clock, std::ostream& out, std::ostream& err,
+                    const RereadWait& wait_before_reread)
 {
     Parsed<ToolOptions> options = parse_options(args);
     if (!options.value)
@@ -351,7 +352,10 @@ int run_report_tool(const std::vector<std::string>& args, const Clock& clock, st
         // with the definition file. Only a disagreement that lasts is damage.
         if (attempt == consistent_read_attempts)
             return fail(err, exit_failure, *error);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50 * attempt));
+        if (wait_before_reread)
+            wait_before_reread(attempt);
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(50 * attempt));
     }
 
     const PrintRequest print_request = print_request_for(*request.value, ledger);
