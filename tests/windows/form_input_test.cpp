@@ -223,6 +223,34 @@ private slots:
         QCOMPARE(w.cmb_kind->currentIndex(), 0);
     }
 
+    void a_failed_save_keeps_the_entry_and_offers_to_try_again()
+    {
+        WindowFixture f;
+        prepare_ledger(f);
+        const WriteFault full_disk{"2026.zmo", WriteFault::Stage::data, 10, 28};
+        f.context.write_fault = &full_disk;
+        form_input w(f.context);
+        fill(w, {2026, 12, 1}, QStringLiteral("電気代"), 5000);
+        confirm(f, w);  // the box is answered 保存せずに続ける
+        const QString year_file = QString::fromStdString(year_file_path_for(f.context.data_folder, 2026));
+        QCOMPARE(f.dialogs.retry_texts.size(), 1);
+        QVERIFY(f.dialogs.retry_texts[0].contains(year_file + QStringLiteral("\n") + QString::fromLocal8Bit(strerror(28))));
+        QCOMPARE(f.dialogs.retry_give_ups, QStringList{QStringLiteral("保存せずに続ける")});
+        QCOMPARE(month_descriptions(f.ledger, 12), QStringList{QStringLiteral("電気代")});
+        QCOMPARE(f.ledger.data_changed, 1);  // saved at the next year switch or at 終了
+        QCOMPARE(w.txt_kingaku->text(), QStringLiteral("0"));
+        QVERIFY(!QFile::exists(year_file));
+
+        // 再試行 once the disk has room again writes both entries.
+        fill(w, {2026, 12, 2}, QStringLiteral("水道代"), 3000);
+        f.dialogs.retry_answers = {true};
+        f.dialogs.when_asked_to_retry = [&] { f.context.write_fault = nullptr; };
+        confirm(f, w);
+        QCOMPARE(f.dialogs.retry_texts.size(), 2);
+        QCOMPARE(saved_descriptions(f, 2026), (QStringList{QStringLiteral("電気代"), QStringLiteral("水道代")}));
+        QCOMPARE(f.ledger.data_changed, 0);
+    }
+
     void posting_into_another_fiscal_year_saves_and_loads()
     {
         WindowFixture f;

@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "windows/ui/qt_dialogs.h"
+#include "windows/ui/save_now.h"
 
 using namespace tavelo;
 
@@ -81,6 +82,59 @@ private slots:
         QCOMPARE(seen.buttons.size(), 2);
         QVERIFY(seen.buttons.contains(QStringLiteral("はい")));
         QVERIFY(seen.buttons.contains(QStringLiteral("いいえ")));
+    }
+
+    void retry_box_data()
+    {
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("再試行") << QStringLiteral("再試行") << true;
+        QTest::newRow("保存せずに続ける") << QStringLiteral("保存せずに続ける") << false;
+        QTest::newRow("Esc tries again") << QString() << true;
+    }
+    void retry_box()
+    {
+        QFETCH(QString, press);
+        QFETCH(bool, answer);
+        QtDialogs dialogs;
+        SeenBox seen;
+        answer_box(seen, press);
+        QCOMPARE(dialogs.ask_retry(nullptr, QStringLiteral("text"), QStringLiteral("保存せずに続ける")), answer);
+        QCOMPARE(seen.title, QStringLiteral("Tavelo"));
+        QCOMPARE(seen.icon, QMessageBox::Critical);
+        QCOMPARE(seen.buttons, (QStringList{QStringLiteral("再試行"), QStringLiteral("保存せずに続ける")}));
+    }
+
+    // Only ending without a save that failed loses the changes; files written but not yet known to
+    // be on the disk lose nothing, whatever is chosen.
+    void failed_save_texts_data()
+    {
+        QTest::addColumn<int>("moment");
+        QTest::addColumn<bool>("replaced");
+        QTest::addColumn<QString>("ending");
+        QTest::newRow("exit") << int(SaveMoment::at_exit) << false
+                              << QStringLiteral("「保存せずに終了」を選ぶと、\n今回の変更は失われます。");
+        QTest::newRow("change") << int(SaveMoment::after_change) << false
+                                << QStringLiteral("「保存せずに続ける」を選ぶと、変更はこのまま残り、\n"
+                                                  "終了するときにもう一度保存します。");
+        QTest::newRow("exit, written") << int(SaveMoment::at_exit) << true
+                                       << QStringLiteral("「保存せずに終了」を選んでも、書き込んだファイルは残ります。");
+        QTest::newRow("change, written") << int(SaveMoment::after_change) << true
+                                         << QStringLiteral("「保存せずに続ける」を選ぶと、\n終了するときにもう一度保存します。");
+    }
+    void failed_save_texts()
+    {
+        QFETCH(int, moment);
+        QFETCH(bool, replaced);
+        QFETCH(QString, ending);
+        const FileError error{"/data/zenmo.def", "No space left on device", replaced};
+        const QString text = failed_save_text(error, SaveMoment(moment));
+        const QString opening = replaced ? QStringLiteral("ファイルは書き込みましたが、ディスクに確実に\n"
+                                                          "記録されたかを確かめられませんでした。")
+                                         : QStringLiteral("データを保存できませんでした。");
+        QCOMPARE(text, opening + QStringLiteral("\n\n/data/zenmo.def\nNo space left on device\n\n"
+                                                "「再試行」でもう一度保存します。\n") +
+                           ending);
     }
 };
 

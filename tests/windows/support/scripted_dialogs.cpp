@@ -24,6 +24,8 @@ bool ScriptedDialogs::ask_retry(QWidget*, const QString& text, const QString& gi
 {
     retry_texts.append(text);
     retry_give_ups.append(give_up);
+    if (when_asked_to_retry)
+        when_asked_to_retry();
     if (retry_answers.empty())
         return false;
     const bool answer = retry_answers.front();

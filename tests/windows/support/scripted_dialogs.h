@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 
 #include "windows/ui/dialogs.h"
 
@@ -45,6 +46,7 @@ public:
     QStringList retry_texts;  // texts of the retry boxes shown
     QStringList retry_give_ups;  // and their second buttons' captions
     std::deque<bool> retry_answers;
+    std::function<void()> when_asked_to_retry;  // runs before each retry box is answered
     std::deque<QString> file_answers;
     int unanswered = 0;
     int beeps = 0;
