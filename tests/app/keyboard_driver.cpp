@@ -48,10 +48,9 @@ public:
 private:
     enum class Step { open_entry_window, type_entry, answer_question, wait_until_done };
 
-    // The timer also fires inside the modal question's event loop, so each step is marked done
-    // before the key that may open the next one is sent.
     void act()
     {
+
         if (m_clock.elapsed() > 60000)
             give_up("gave up at step", QString::number(int(m_step)));
         switch (m_step) {
@@ -89,7 +88,9 @@ private:
         amount->setFocus();
         QTest::keyClicks(amount, QStringLiteral("1234"));
         m_step = Step::answer_question;
-        QTest::keyClick(amount, Qt::Key_Return);  // the default button, "登録"
+        // The default button, "登録". Pressed from a timer of its own: the question it opens runs an
+        // event loop until answered, and Qt does not fire a timer again while its handler runs.
+        QTimer::singleShot(0, amount, [amount] { QTest::keyClick(amount, Qt::Key_Return); });
     }
 
     void answer_question()
