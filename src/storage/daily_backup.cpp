@@ -38,13 +38,14 @@ bool is_day_name(const std::string& name)
            all_digits(std::string_view(name).substr(5, 2)) && all_digits(std::string_view(name).substr(8, 2));
 }
 
-std::vector<std::string> data_files_in(const std::string& folder)
+// The names in a folder that `wanted` accepts, of regular files or of folders, sorted.
+std::vector<std::string> sorted_names(const std::string& folder, bool (*wanted)(const std::string&), bool folders)
 {
     std::vector<std::string> names;
     std::error_code error;
     for (const auto& item : fs::directory_iterator(folder, error)) {
         const std::string name = item.path().filename().string();
-        if (is_data_file(name) && item.is_regular_file(error))
+        if (wanted(name) && (folders ? item.is_directory(error) : item.is_regular_file(error)))
             names.push_back(name);
     }
     std::sort(names.begin(), names.end());
@@ -61,16 +62,8 @@ std::optional<FileError> make_folder(const std::string& path)
 // Day folders beyond the most recent ones are removed; failures only leave an extra day behind.
 void remove_old_days(const std::string& backups)
 {
-    std::vector<std::string> days;
+    const std::vector<std::string> days = sorted_names(backups, is_day_name, true);
     std::error_code error;
-    for (const auto& item : fs::directory_iterator(backups, error)) {
-        const std::string name = item.path().filename().string();
-        if (is_day_name(name) && item.is_directory(error))
-            days.push_back(name);
-    }
-    std::sort(days.begin(), days.end());
-    if (days.size() <= static_cast<size_t>(backup_days_kept))
-        return;
     for (size_t i = 0; i + backup_days_kept < days.size(); ++i)
         fs::remove_all(fs::path(backups) / days[i], error);
 }
@@ -119,7 +112,7 @@ std::optional<FileError> back_up_day(const std::string& folder, const Date& day,
     const std::string day_path = join_path(backups, backup_day_name(day));
     if (file_exists(day_path))
         return std::nullopt;
-    const std::vector<std::string> names = data_files_in(folder);
+    const std::vector<std::string> names = sorted_names(folder, is_data_file, false);
     if (names.empty())
         return std::nullopt;
     if (auto error = make_folder(backups))

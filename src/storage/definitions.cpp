@@ -341,7 +341,7 @@ DefinitionsLoad read_definitions_at_start(StorageContext& context, Ledger& ledge
     ledger.def_file_path = definitions_path(context.data_folder);
     FileContents file = read_whole_file(ledger.def_file_path, max_definitions_bytes);
     if (file.error)
-        return report_and_stop(context, damaged_file_message(ledger.def_file_path));
+        return report_and_stop(context, damaged_file_message(ledger.def_file_path) + "\n" + file.error->reason);
     DefinitionsParse parse = parse_definitions(file.bytes, context.clock.today(), ledger);
     if (file.missing)
         return DefinitionsLoad::first_run;

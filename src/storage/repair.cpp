@@ -6,6 +6,7 @@
 #include "ledger/calendar.h"
 #include "ledger/cp932.h"
 #include "ledger/posting.h"
+#include "storage/daily_backup.h"
 #include "storage/definitions.h"
 #include "storage/file_commit.h"
 #include "storage/flow_tables.h"
@@ -162,6 +163,7 @@ StorageResult repair_year(StorageContext& context, Ledger& ledger)
     DefinitionsBytes definitions = definitions_bytes(ledger, context.clock.today());
     if (definitions.error)
         return fail({def_path, *definitions.error});
+    back_up_before_save(context);
     if (auto error = keep_damaged_file(year_path, backup_path, context.write_fault))
         return fail(*error);
     // The patch file is the year file's temporary file: created only where no patch file is (one

@@ -27,8 +27,9 @@ enum class StorageStatus {
     ok,
     // load_year: no year to load (shown_year 0), or the user cancelled the damaged-file dialog.
     cancelled,
-    // A file could not be written; `error` names it and says why. The loaded year, data_changed and
-    // the files on disk are as they were before the call.
+    // A file could not be written (or, for load_year, read); `error` names it and says why. The
+    // loaded year, data_changed and the files on disk are as they were before the call, except when
+    // error.replaced says the new files are in place but not yet known to be on the disk.
     save_failed,
     // report_fatal was called; the caller shows nothing more and ends the program.
     must_end,
@@ -36,7 +37,7 @@ enum class StorageStatus {
 
 struct StorageResult {
     StorageStatus status = StorageStatus::ok;
-    FileError error;  // set for save_failed (load_year too gives it, when a repair could not be written)
+    FileError error;  // set for save_failed (load_year too gives it: an unreadable year file, a repair not written)
     bool ok() const { return status == StorageStatus::ok; }
 };
 

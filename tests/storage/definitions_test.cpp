@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "ledger/cp932.h"
 #include "ledger/registry.h"
 #include "storage/first_run.h"
@@ -354,6 +356,16 @@ TEST(LoadDefinitions, AFileWithoutTheMagicIsTheOlderLayoutOnlyWhenItReadsExactly
         EXPECT_EQ(test_support::folder_snapshot(fixture.folder.path()),
                   (std::map<std::string, std::string>{{"zenmo.def", c.bytes}}));
     }
+}
+
+TEST(LoadDefinitions, AFifoInItsPlaceEndsTheProgramAtOnceWithTheReason)
+{
+    StorageFixture fixture;
+    ASSERT_EQ(::mkfifo(fixture.file("zenmo.def").c_str(), 0600), 0);
+    Ledger ledger;
+    EXPECT_EQ(load_definitions(fixture.context, ledger).status, StorageStatus::must_end);
+    EXPECT_EQ(fixture.prompts.fatal_messages,
+              std::vector<std::string>{"ファイル" + fixture.file("zenmo.def") + "は異常です！\n名前付きパイプです"});
 }
 
 TEST(ReadDefinitionsFile, ReportsInsteadOfAsking)
