@@ -35,7 +35,7 @@ bool take_single_copy_lock(SingleCopyLock& lock, Dialogs& dialogs)
     if (outcome == SingleCopyLock::Outcome::another_host) {
         const QString question =
             QStringLiteral("ロックファイル\n%1\nは別のコンピュータ「%2」で動いているTaveloのものです。\n"
-                           "そのコンピュータでTaveloを使っていないときだけ、ロックを外してください。\n\n"
+                           "そのコンピュータでTaveloを使っていないときだけ、\nロックを外してください。\n\n"
                            "ロックを外して始めますか？")
                 .arg(path_text(lock.path()), QString::fromStdString(lock.owner_host()));
         if (!dialogs.ask_yes_no(nullptr, question))

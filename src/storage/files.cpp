@@ -274,7 +274,7 @@ std::optional<FileError> stage_file(const FileReplacement& file, const WriteFaul
 std::optional<FileError> rename_staged(const StagedFile& staged, const WriteFault* fault)
 {
     if (const WriteFault* injected = fault_for(fault, staged.target, WriteFault::Stage::rename))
-        return error_of(staged.target, injected->error);
+        return folder_error_of(staged.target, injected->error);
     reach_step(fault);
     if (::rename(staged.temp.c_str(), staged.target.c_str()) != 0)
         return folder_error_of(staged.target, errno);

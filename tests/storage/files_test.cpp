@@ -1,6 +1,7 @@
 #include "storage/files.h"
 #include "storage/file_commit.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -30,6 +31,11 @@ TEST(AtomicWrite, AWriteThatFailsMidwayLeavesThePreviousFileWhole)
         EXPECT_EQ(error->reason, "No space left on device");
         EXPECT_EQ(folder_snapshot(folder.path()), (std::map<std::string, std::string>{{"2005.zmo", "previous contents"}}))
             << "no temporary file is left either";
+    }
+    // A folder that takes no new names says so, not "permission denied".
+    for (int error : {EROFS, EACCES}) {
+        const WriteFault read_only{"2005.zmo", WriteFault::Stage::rename, 0, error};
+        EXPECT_EQ(write_file_atomically(path, "new", &read_only)->message(), path + ": 読み取り専用です");
     }
     // A fault for another file does not touch this one.
     const WriteFault other{"zenmo.def", WriteFault::Stage::data, 0, 28};

@@ -5,12 +5,15 @@
 #include <QComboBox>
 #include <QRadioButton>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
 
+#include "app/single_copy_lock.h"
+#include "app/startup.h"
 #include "ledger/registry.h"
 #include "storage/clock.h"
 #include "windows/app_context.h"
@@ -23,6 +26,7 @@
 #include "windows/ui/brand.h"
 #include "windows/ui/byte_limited_edit.h"
 #include "windows/ui/qt_dialogs.h"
+#include "windows/ui/save_now.h"
 #include "windows/ui/style.h"
 #include "windows/window_prompts.h"
 
@@ -125,6 +129,23 @@ int main(int argc, char* argv[])
     shoot_modal(QStringLiteral("question_yes_no"), [&] { dialogs.ask_yes_no(&menu, QStringLiteral("これでいいですか？")); });
     shoot_modal(QStringLiteral("failed_save"), [&] {
         ask_after_failed_save_box(&menu, FileError{data.path().toStdString() + "/zenmo.def", "No space left on device"});
+    });
+    shoot_modal(QStringLiteral("failed_save_after_change"), [&] {
+        const FileError error{data.path().toStdString() + "/2026.zmo", "No space left on device"};
+        dialogs.ask_retry(&menu, failed_save_text(error, SaveMoment::after_change), give_up_caption(SaveMoment::after_change));
+    });
+    shoot_modal(QStringLiteral("failed_save_written"), [&] {
+        const FileError error{data.path().toStdString(), "Input/output error", true};
+        dialogs.ask_retry(&menu, failed_save_text(error, SaveMoment::after_change), give_up_caption(SaveMoment::after_change));
+    });
+    shoot_modal(QStringLiteral("lock_of_another_host"), [&] {
+        const std::string lock = data.path().toStdString() + "/tavelo.lock";
+        QFile file(QString::fromStdString(lock));
+        file.open(QIODevice::WriteOnly);
+        file.write("4711\ntavelo\nwohnzimmer-pc\n");
+        file.close();
+        SingleCopyLock other(lock);
+        take_single_copy_lock(other, dialogs);
     });
     return 0;
 }
