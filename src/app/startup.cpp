@@ -4,8 +4,8 @@
 
 #include "app/single_copy_lock.h"
 #include "ledger/ledger.h"
-#include "storage/files.h"
 #include "storage/daily_backup.h"
+#include "storage/files.h"
 #include "storage/first_run.h"
 #include "storage/recovery.h"
 #include "windows/app_context.h"
