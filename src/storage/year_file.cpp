@@ -2,7 +2,9 @@
 
 #include "ledger/cp932.h"
 #include "ledger/posting.h"
+#include "storage/daily_backup.h"
 #include "storage/definitions.h"
+#include "storage/file_commit.h"
 #include "storage/flow_tables.h"
 #include "storage/repair.h"
 
@@ -10,14 +12,11 @@ namespace tavelo {
 
 namespace {
 
-// The decoded contents of a year file: empty for a missing file, nullopt when unreadable or not CP932.
-std::optional<std::string> read_year_contents(const std::string& path)
+// The decoded contents of a year file that was read: empty for a missing file, nullopt when not CP932.
+std::optional<std::string> decoded_year(const FileContents& file)
 {
-    FileContents file = read_whole_file(path);
     if (file.missing)
         return std::string();
-    if (file.error)
-        return std::nullopt;
     return from_cp932(file.bytes);
 }
 
@@ -30,8 +29,13 @@ StorageResult load_year(StorageContext& context, Ledger& ledger)
     ledger.year_file_path = year_file_path_for(context.data_folder, ledger.shown_year);
     const MainBankQuestion ask_main_bank = main_bank_question(context.prompts);
     for (;;) {
+        // A name that holds no plain file, or a file that cannot be read, is nothing a repair could
+        // mend: the load fails with the path and the reason.
+        const FileContents file = read_whole_file(ledger.year_file_path);
+        if (file.error)
+            return {StorageStatus::save_failed, *file.error};
         YearReadStatus status = YearReadStatus::damaged;
-        if (auto text = read_year_contents(ledger.year_file_path))
+        if (auto text = decoded_year(file))
             status = read_year_text(ledger, *text, ask_main_bank);
         else
             clear_year(ledger);
@@ -87,6 +91,9 @@ StorageResult save_year(StorageContext& context, Ledger& ledger)
             return fail({year_path, *year.error});
         files.push_back({year_path, std::move(year.bytes)});
     }
+    back_up_before_save(context);
+    if (auto error = keep_older_layout_file(context))
+        return fail(*error);
     if (auto error = replace_files_atomically(files, context.write_fault))
         return fail(*error);
     if (year_loaded)

@@ -15,6 +15,7 @@
 #include "windows/form_meisai_kisoku.h"
 #include "windows/form_meisai_settei.h"
 #include "windows/ui/posting_messages.h"
+#include "windows/ui/save_now.h"
 #include "windows/ui/statement_preview_model.h"
 #include "windows/ui/style.h"
 
@@ -249,6 +250,8 @@ void form_meisai::cmd_input_Click()
         done(QDialog::Rejected);
         return;
     }
+    if (!posting.failure)
+        save_change_now(m_context, this);
     const std::string result = statement_posting_text(posting);
     if (!result.empty())
         m_context.dialogs.message(this, QString::fromStdString(result));

@@ -15,6 +15,7 @@
 #include "windows/form_syusei1.h"
 #include "windows/form_tuki.h"
 #include "windows/ui/brand.h"
+#include "windows/ui/save_now.h"
 #include "windows/ui/style.h"
 
 namespace tavelo {
@@ -212,14 +213,8 @@ bool form_menu::save_before_exit()
 
 form_menu::SaveFailureAnswer ask_after_failed_save(Dialogs& dialogs, QWidget* parent, const FileError& error)
 {
-    const QString text = QStringLiteral("データを保存できませんでした。\n\n%1\n%2\n\n"
-                                        "「再試行」でもう一度保存します。\n"
-                                        "「保存せずに終了」を選ぶと、\n今回の変更は失われます。")
-                             .arg(QString::fromStdString(error.path), QString::fromStdString(error.reason));
-    enum { retry, quit };
-    const int answer = dialogs.choose(parent, text, {QStringLiteral("再試行"), QStringLiteral("保存せずに終了")}, retry,
-                                      Dialogs::Icon::stop);
-    return answer == quit ? form_menu::SaveFailureAnswer::quit_without_saving : form_menu::SaveFailureAnswer::retry;
+    return ask_to_retry_save(dialogs, parent, error, SaveMoment::at_exit) ? form_menu::SaveFailureAnswer::retry
+                                                                         : form_menu::SaveFailureAnswer::quit_without_saving;
 }
 
 }  // namespace tavelo

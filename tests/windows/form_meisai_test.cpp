@@ -147,7 +147,8 @@ private slots:
         QCOMPARE(month_days_and_descriptions(f.ledger, 11),
                  (QStringList{"1 ｶｰﾄﾞ ATM 6", "5 給与振込 5", "10 電気料金 6", "25 ATM入金 5"}));
         QCOMPARE(f.ledger.accounts[1].deposits, 255000);
-        QCOMPARE(f.ledger.data_changed, int16_t{1});
+        QCOMPARE(f.ledger.data_changed, int16_t{0});  // on disk before the result is shown
+        QCOMPARE(saved_descriptions(f, 2026).size(), 4);
         // The posted lines are now recorded: the refreshed preview leaves them unticked.
         QCOMPARE(shown_rows(w).first(), QStringLiteral("3|[ ]|2026/11/01|ｶｰﾄﾞ ATM|自動引出|雑費|ゆうちょ|10,000|重複の疑い|"
                                                       "同じ日付・金額・摘要の記帳がすでにあります"));

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QRadioButton>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -14,6 +15,8 @@
 
 #include "ledger/cp932.h"
 #include "ledger/posting.h"
+#include "app/single_copy_lock.h"
+#include "app/startup.h"
 #include "ledger/registry.h"
 #include "reports/selection_sums.h"
 #include "storage/clock.h"
@@ -38,6 +41,7 @@
 #include "windows/ui/byte_limited_edit.h"
 #include "windows/ui/list_view.h"
 #include "windows/ui/qt_dialogs.h"
+#include "windows/ui/save_now.h"
 #include "windows/ui/style.h"
 #include "windows/window_prompts.h"
 
@@ -283,6 +287,23 @@ int main(int argc, char* argv[])
     shoot_modal(QStringLiteral("question_yes_no"), [&] { dialogs.ask_yes_no(&menu, QStringLiteral("これでいいですか？")); });
     shoot_modal(QStringLiteral("failed_save"), [&] {
         ask_after_failed_save(dialogs, &menu, FileError{data.path().toStdString() + "/zenmo.def", "No space left on device"});
+    });
+    shoot_modal(QStringLiteral("failed_save_after_change"), [&] {
+        const FileError error{data.path().toStdString() + "/2026.zmo", "No space left on device"};
+        ask_to_retry_save(dialogs, &menu, error, SaveMoment::after_change);
+    });
+    shoot_modal(QStringLiteral("failed_save_written"), [&] {
+        const FileError error{data.path().toStdString(), "Input/output error", true};
+        ask_to_retry_save(dialogs, &menu, error, SaveMoment::after_change);
+    });
+    shoot_modal(QStringLiteral("lock_of_another_host"), [&] {
+        const std::string lock = data.path().toStdString() + "/tavelo.lock";
+        QFile file(QString::fromStdString(lock));
+        file.open(QIODevice::WriteOnly);
+        file.write("4711\ntavelo\nwohnzimmer-pc\n");
+        file.close();
+        SingleCopyLock other(lock);
+        take_single_copy_lock(other, dialogs);
     });
     return 0;
 }
