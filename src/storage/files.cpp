@@ -189,14 +189,23 @@ struct PreviousFile {
     std::string kept;  // empty when the target did not exist
 };
 
-std::optional<FileError> keep_previous(const std::string& target, PreviousFile& previous)
+bool make_link(const std::string& from, const std::string& to, const WriteFault* fault)
+{
+    if (fault && fault->no_hard_links) {
+        errno = EPERM;
+        return false;
+    }
+    return ::link(from.c_str(), to.c_str()) == 0;
+}
+
+std::optional<FileError> keep_previous(const std::string& target, PreviousFile& previous, const WriteFault* fault)
 {
     previous = {target, {}};
     if (!file_exists(target))
         return std::nullopt;
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string kept = target + ".prev-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-        if (::link(target.c_str(), kept.c_str()) == 0 || (links_unsupported(errno) && copy_file(target, kept))) {
+        if (make_link(target, kept, fault) || (links_unsupported(errno) && copy_file(target, kept))) {
             previous.kept = std::move(kept);
             return std::nullopt;
         }
@@ -244,7 +253,7 @@ std::optional<FileError> replace_files_atomically(const std::vector<FileReplacem
     // Only one file: a failed rename leaves the old one in place, so nothing needs to be kept.
     if (files.size() > 1) {
         for (size_t i = 0; i < files.size(); ++i) {
-            if (auto error = keep_previous(files[i].path, previous[i])) {
+            if (auto error = keep_previous(files[i].path, previous[i], fault)) {
                 discard_from(0);
                 return error;
             }

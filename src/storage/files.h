@@ -34,6 +34,8 @@ struct WriteFault {
     Stage stage = Stage::data;
     size_t after_bytes = 0;
     int error = 28;  // ENOSPC
+    // The folder has no hard links (FAT, exFAT, some network folders): every link fails with EPERM.
+    bool no_hard_links = false;
 };
 
 // Writes a temporary file in the same folder, flushes and fsyncs it, renames it over path and
