@@ -48,6 +48,13 @@ void confirm(WindowFixture& f, form_input& w)
     w.cmd_input->click();
 }
 
+// Changes the entry's date to 3 February 2026, in fiscal year 2025, and confirms.
+void move_into_fiscal_2025(WindowFixture& f, form_input& w)
+{
+    w.cmb_date->set_value({2026, 2, 3});
+    confirm(f, w);
+}
+
 void confirm_batch(WindowFixture& f, form_multi& w)
 {
     f.dialogs.answer_yes_no({true});
@@ -71,6 +78,14 @@ void select_entry(WindowFixture& f, int month, int index)
 {
     f.ledger.selected_month = static_cast<int16_t>(month);
     f.ledger.selected_index = static_cast<int16_t>(index);
+}
+
+// "a" on 5 May and "b" on 6 May of 2026, and change mode on "a".
+void change_first_of_two_in_may(WindowFixture& f)
+{
+    QVERIFY(insert_entry(f.ledger, 5, record(5, kind_cash_expense, 100, "a"), true).ok());
+    QVERIFY(insert_entry(f.ledger, 5, record(6, kind_cash_expense, 100, "b"), true).ok());
+    select_entry(f, 5, 0);
 }
 
 QString year_file(const WindowFixture& f, int fiscal_year)
@@ -274,7 +289,22 @@ private slots:
         form_input w(f.context);
         fill(w, {2026, 12, 1}, QStringLiteral("今年度"), 100);
         confirm(f, w);
+        // With the disk full the loaded year cannot be saved: nothing is loaded or posted, the
+        // message names the year file and the reason, and the input stays.
+        const WriteFault full_disk{"2026.zmo", WriteFault::Stage::data, 10, 28};
+        f.context.write_fault = &full_disk;
         fill(w, {2026, 3, 10}, QStringLiteral("前年度"), 200);  // March belongs to fiscal year 2025
+        confirm(f, w);
+        QCOMPARE(f.dialogs.message_texts(), QStringList{year_file(f, 2026) + QStringLiteral(": No space left on device")});
+        QCOMPARE(f.dialogs.messages[0].icon, Dialogs::Icon::stop);
+        QCOMPARE(f.ledger.shown_year, 2026);
+        QCOMPARE(f.ledger.entry_count, 1);
+        QCOMPARE(f.ledger.data_changed, 1);
+        QCOMPARE(w.txt_tekiyou->text(), QStringLiteral("前年度"));
+        QCOMPARE(w.txt_kingaku->amount(), 200);
+        QVERIFY(!QFile::exists(year_file(f, 2026)));
+
+        f.context.write_fault = nullptr;  // room again
         confirm(f, w);
         QVERIFY(file_exists(year_file_path_for(f.context.data_folder, 2026)));
         QCOMPARE(f.ledger.shown_year, 2025);
@@ -410,15 +440,11 @@ private slots:
     {
         WindowFixture f;
         prepare_ledger(f);
-        QVERIFY(insert_entry(f.ledger, 5, record(5, kind_cash_expense, 100, "a"), true).ok());
-        QVERIFY(insert_entry(f.ledger, 5, record(6, kind_cash_expense, 100, "b"), true).ok());
+        change_first_of_two_in_may(f);
         write_damaged_year(f, 2025);
-        f.ledger.selected_month = 5;
-        f.ledger.selected_index = 0;
         CorrectionLink link;
         form_input w(f.context, &link);
-        w.cmb_date->set_value({2026, 2, 3});
-        confirm(f, w);
+        move_into_fiscal_2025(f, w);
         QCOMPARE(f.prompts.damaged_messages.size(), 1u);
         QVERIFY(!link.changed);
         QCOMPARE(link.m_is_retry, 0);
@@ -535,40 +561,16 @@ private slots:
         QCOMPARE(w.txt_tekiyou->text(), QStringLiteral("もう一つ"));
     }
 
-    void a_failed_save_before_posting_into_another_year_keeps_everything()
-    {
-        WindowFixture f;
-        prepare_ledger(f);
-        form_input w(f.context);
-        fill(w, {2026, 12, 1}, QStringLiteral("今年度"), 100);
-        confirm(f, w);
-        const WriteFault full_disk{"2026.zmo", WriteFault::Stage::data, 10, 28};
-        f.context.write_fault = &full_disk;
-        fill(w, {2026, 3, 10}, QStringLiteral("前年度"), 200);
-        confirm(f, w);
-        QCOMPARE(f.dialogs.message_texts(), QStringList{year_file(f, 2026) + QStringLiteral(": No space left on device")});
-        QCOMPARE(f.dialogs.messages[0].icon, Dialogs::Icon::stop);
-        QCOMPARE(f.ledger.shown_year, 2026);
-        QCOMPARE(f.ledger.entry_count, 1);
-        QCOMPARE(f.ledger.data_changed, 1);
-        QCOMPARE(w.txt_tekiyou->text(), QStringLiteral("前年度"));
-        QCOMPARE(w.txt_kingaku->amount(), 200);
-        QVERIFY(!QFile::exists(year_file(f, 2026)));
-    }
-
     void a_move_whose_old_year_cannot_be_saved_puts_the_entry_back()
     {
         WindowFixture f;
         prepare_ledger(f);
-        QVERIFY(insert_entry(f.ledger, 5, record(5, kind_cash_expense, 100, "a"), true).ok());
-        QVERIFY(insert_entry(f.ledger, 5, record(6, kind_cash_expense, 100, "b"), true).ok());
-        select_entry(f, 5, 0);
+        change_first_of_two_in_may(f);
         const WriteFault full_disk{"2026.zmo", WriteFault::Stage::data, 10, 28};
         f.context.write_fault = &full_disk;
         CorrectionLink link;
         form_input w(f.context, &link);
-        w.cmb_date->set_value({2026, 2, 3});  // fiscal year 2025
-        confirm(f, w);
+        move_into_fiscal_2025(f, w);
         QCOMPARE(f.dialogs.message_texts(), QStringList{year_file(f, 2026) + QStringLiteral(": No space left on device")});
         QCOMPARE(f.ledger.shown_year, 2026);
         QCOMPARE(month_descriptions(f.ledger, 5), (QStringList{"a", "b"}));
@@ -588,9 +590,7 @@ private slots:
     {
         WindowFixture f;
         prepare_ledger(f);
-        QVERIFY(insert_entry(f.ledger, 5, record(5, kind_cash_expense, 100, "a"), true).ok());
-        QVERIFY(insert_entry(f.ledger, 5, record(6, kind_cash_expense, 100, "b"), true).ok());
-        select_entry(f, 5, 0);
+        change_first_of_two_in_may(f);
         write_damaged_year(f, 2025);
         // While 2025 is reported damaged, 2026 (just saved without the entry) is spoilt as well, so
         // the entry can go back nowhere.
@@ -606,8 +606,7 @@ private slots:
         };
         CorrectionLink link;
         form_input w(f.context, &link);
-        w.cmb_date->set_value({2026, 2, 3});
-        confirm(f, w);
+        move_into_fiscal_2025(f, w);
         QCOMPARE(f.prompts.damaged_messages.size(), 2u);
         QCOMPARE(link.m_is_retry, -1);
         QVERIFY(!link.changed);

@@ -1,6 +1,6 @@
 // What the entry windows ask and tell around a posting: the confirmation, a name table that is
-// full, and the core's report of a posting (a refusal, a year file that could not be saved or
-// repaired, a run that must end).
+// full, a text no file could hold, and the core's report of a posting (a refusal, a year file that
+// could not be saved or repaired, a run that must end).
 #pragma once
 
 #include <optional>
