@@ -5,7 +5,6 @@
 #include <QGuiApplication>
 #include <QPrinter>
 #include <QTemporaryDir>
-#include <memory>
 
 #include "windows/print/report_document.h"
 
@@ -13,17 +12,18 @@ using namespace tavelo;
 
 namespace {
 
-// Fonts and painting need an application object; one for the whole run, without a display.
+// Fonts and painting need an application object; one for the whole run, without a display. It is
+// never destroyed: among the exit handlers Qt's own statics are already gone and its destructor crashes.
 void ensure_application()
 {
-    static std::unique_ptr<QGuiApplication> application;
-    if (application)
+    static QGuiApplication* application = nullptr;
+    if (application != nullptr)
         return;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "tavelo_bench";
     static char* argv[] = {name, nullptr};
-    application = std::make_unique<QGuiApplication>(argc, argv);
+    application = new QGuiApplication(argc, argv);
 }
 
 void BM_DrawReportPages(benchmark::State& state)

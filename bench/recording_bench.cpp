@@ -12,6 +12,7 @@
 #include "storage/clock.h"
 #include "storage/flow_tables.h"
 #include "storage/posting_across_years.h"
+#include "support/ledger_builder.h"
 
 using namespace tavelo;
 
@@ -21,15 +22,7 @@ namespace {
 // descriptions, days 2..28.
 Ledger year_of(int n)
 {
-    Ledger ledger;
-    ledger.start_month = 4;
-    reset_registry(ledger);
-    add_income_category(ledger, "給与");
-    add_expense_category(ledger, "食費");
-    add_account(ledger, "みずほ");
-    ledger.oldest_year = 2026;
-    size_flow_tables(ledger, 2021, 6);
-    ledger.shown_year = 2026;
+    Ledger ledger = test_support::loaded_year();
     ledger.entries.reserve(static_cast<size_t>(n) + 1);
     EntryRecord record;
     record.description = "スーパーで食料品";
@@ -40,8 +33,7 @@ Ledger year_of(int n)
         record.kind = static_cast<int16_t>(1 + i % kind_count);
         record.category = static_cast<int16_t>(record.kind == kind_deposit || record.kind == kind_withdrawal ? 0 : 1);
         record.day = static_cast<int16_t>(2 + (i / 12) % 27);
-        if (!insert_entry(ledger, 1 + i % 12, record, true).ok())
-            std::abort();
+        test_support::post_or_throw(ledger, 1 + i % 12, record);
     }
     return ledger;
 }

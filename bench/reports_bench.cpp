@@ -6,6 +6,7 @@
 #include "ledger/registry.h"
 #include "reports/list_rows.h"
 #include "reports/reports.h"
+#include "support/ledger_builder.h"
 
 using namespace tavelo;
 
@@ -13,18 +14,13 @@ namespace {
 
 Ledger ledger_with_categories()
 {
-    Ledger ledger;
-    ledger.start_month = 4;
-    reset_registry(ledger);
-    size_flow_tables(ledger, 2019, 8);
-    ledger.oldest_year = 2024;
-    ledger.shown_year = 2025;
-    for (const char* name : {"給与", "賞与", "臨時収入"})
-        add_income_category(ledger, name);
-    for (const char* name : {"食費", "住居費", "光熱費", "通信費", "交通費", "医療費", "教育費", "娯楽費"})
-        add_expense_category(ledger, name);
-    add_account(ledger, "みずほ銀行");
-    return ledger;
+    return test_support::loaded_year({.fiscal_year = 2025,
+                                      .oldest_year = 2024,
+                                      .income_categories = {"給与", "賞与", "臨時収入"},
+                                      .expense_categories = {"食費", "住居費", "光熱費", "通信費", "交通費", "医療費",
+                                                             "教育費", "娯楽費"},
+                                      .accounts = {"みずほ銀行"},
+                                      .flow_span = 8});
 }
 
 // n entries of every kind, in day order, all in calendar month `only_month` or spread over the year.

@@ -9,6 +9,7 @@
 #include "ledger/registry.h"
 #include "ledger/statement_preview.h"
 #include "storage/statement_import.h"
+#include "support/ledger_builder.h"
 
 using namespace tavelo;
 
@@ -23,13 +24,7 @@ int day_of_line(int i, int n) { return 1 + (i * 12 % n) * 28 / n; }
 // Fiscal year 2026 (start month 4) with n expenses: the entries the statement of n lines repeats.
 Ledger year_with_entries(int n)
 {
-    Ledger ledger;
-    ledger.start_month = 4;
-    reset_registry(ledger);
-    add_expense_category(ledger, "食費");
-    size_flow_tables(ledger, 2021, 7);
-    ledger.oldest_year = 2026;
-    ledger.shown_year = 2026;
+    Ledger ledger = test_support::loaded_year({.income_categories = {}, .accounts = {}, .flow_span = 7});
     ledger.entries.reserve(static_cast<size_t>(n));
     EntryRecord record;
     record.kind = kind_cash_expense;

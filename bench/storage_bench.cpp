@@ -12,6 +12,8 @@
 #include "ledger/registry.h"
 #include "storage/daily_backup.h"
 #include "storage/year_file.h"
+#include "support/ledger_builder.h"
+#include "support/temp_folder.h"
 
 using namespace tavelo;
 
@@ -19,24 +21,14 @@ namespace {
 
 // A data folder holding a saved year of n entries over twelve months, every kind, Japanese texts.
 struct SavedYear {
-    std::string folder;
+    test_support::TempFolder folder;
     FixedClock clock{{2026, 11, 20}};
     bench::NoPrompts prompts;
     Ledger ledger;
 
     explicit SavedYear(int n)
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tavelo-bench-XXXXXX").string();
-        folder = ::mkdtemp(pattern.data());
-        reset_registry(ledger);
-        ledger.start_month = 4;
-        add_income_category(ledger, "給与");
-        add_expense_category(ledger, "食費");
-        ledger.oldest_year = 2026;
-        size_flow_tables(ledger, 2021, 6);
-        add_account(ledger, "みずほ銀行");
-        add_account(ledger, "ゆうちょ");
-        ledger.shown_year = 2026;
+        ledger = test_support::loaded_year({.accounts = {"みずほ銀行", "ゆうちょ"}});
         static const char* descriptions[] = {"表計算ソフト代", "スーパー能登屋", "給料 4月分", "電気代,ガス代",
                                              "\"ATM\" 引出", "ｺﾝﾋﾞﾆ", "家賃", ""};
         for (int i = 0; i < n; ++i) {
@@ -48,16 +40,14 @@ struct SavedYear {
             record.account = static_cast<int16_t>(is_bank_kind(record.kind) ? i % 2 : 0);
             record.amount = 100 + i % 9000;
             record.description = descriptions[i % 8];
-            if (!insert_entry(ledger, (slot + 3) % 12 + 1, record, true).ok())
-                throw std::runtime_error("posting failed");
+            test_support::post_or_throw(ledger, (slot + 3) % 12 + 1, record);
         }
         ledger.data_changed = 1;
         StorageContext context = this->context();
         if (!save_year(context, ledger).ok())
             throw std::runtime_error("save failed");
     }
-    ~SavedYear() { std::filesystem::remove_all(folder); }
-    StorageContext context() { return StorageContext{folder, clock, prompts}; }
+    StorageContext context() { return StorageContext{folder.path(), clock, prompts}; }
 };
 
 }  // namespace
@@ -91,7 +81,7 @@ BENCHMARK(BM_SaveYear)->Arg(3276)->Arg(32767)->Unit(benchmark::kMillisecond);
 static void BM_ReadDecode(benchmark::State& state)
 {
     SavedYear year(static_cast<int>(state.range(0)));
-    const std::string path = year_file_path_for(year.folder, 2026);
+    const std::string path = year_file_path_for(year.folder.path(), 2026);
     for (auto _ : state) {
         FileContents file = read_whole_file(path);
         auto text = from_cp932(file.bytes);

@@ -10,24 +10,13 @@
 #include "storage/csv_import.h"
 #include "storage/statement_import.h"
 #include "storage/statement_settings.h"
+#include "support/ledger_builder.h"
 
 using namespace tavelo;
 
 namespace {
 
 const Date today{2026, 12, 12};
-
-Ledger loaded_year()
-{
-    Ledger ledger;
-    reset_registry(ledger);
-    ledger.start_month = 4;
-    add_account(ledger, "ゆうちょ");
-    ledger.oldest_year = 2026;
-    size_flow_tables(ledger, 2021, 7);
-    ledger.shown_year = 2026;
-    return ledger;
-}
 
 // The first byte chooses the mapping; the rest is the file.
 StatementMapping mapping_of(uint8_t choice)
@@ -57,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
 
     const StatementFile file = parse_statement_bytes(bytes, mapping.encoding);
-    Ledger ledger = loaded_year();
+    Ledger ledger = test_support::loaded_year(
+        {.income_categories = {}, .expense_categories = {}, .accounts = {"ゆうちょ"}, .flow_span = 7});
     std::vector<PreviewLine> lines = build_statement_preview(
         statement_body(file.rows, mapping.header_lines, mapping.footer_lines), mapping, rules, ledger, today);
     for (PreviewLine& line : lines)

@@ -9,6 +9,7 @@
 #include "ledger/cp932.h"
 #include "ledger/registry.h"
 #include "storage/year_file.h"
+#include "support/ledger_builder.h"
 
 using namespace tavelo;
 
@@ -34,19 +35,9 @@ std::string data_folder()
 // Two categories a side and, every other run, no account (so the main-bank question comes up).
 Ledger ledger_for(bool with_accounts)
 {
-    Ledger ledger;
-    reset_registry(ledger);
-    ledger.start_month = 4;
-    add_income_category(ledger, "給与");
-    add_expense_category(ledger, "食費");
-    ledger.oldest_year = 2026;
-    size_flow_tables(ledger, 2021, 6);
-    if (with_accounts) {
-        add_account(ledger, "みずほ");
-        add_account(ledger, "ゆうちょ");
-    }
-    ledger.shown_year = 2026;
-    return ledger;
+    test_support::YearSetup setup;
+    setup.accounts = with_accounts ? std::vector<std::string>{"みずほ", "ゆうちょ"} : std::vector<std::string>{};
+    return test_support::loaded_year(setup);
 }
 
 // Sets the stored sums of the shown year to what the ledger's year now adds up to.

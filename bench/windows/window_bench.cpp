@@ -12,6 +12,7 @@
 #include "ledger/posting.h"
 #include "ledger/registry.h"
 #include "storage/clock.h"
+#include "support/ledger_builder.h"
 #include "windows/app_context.h"
 #include "windows/form_itiran.h"
 #include "windows/form_syusei1.h"
@@ -28,15 +29,7 @@ constexpr Date today{2026, 12, 12};
 // every kind.
 Ledger december_with(int count)
 {
-    Ledger ledger;
-    ledger.start_month = 4;
-    reset_registry(ledger);
-    add_income_category(ledger, "給与");
-    add_expense_category(ledger, "食費");
-    add_account(ledger, "みずほ銀行");
-    size_flow_tables(ledger, 2021, 6);
-    ledger.oldest_year = 2026;
-    ledger.shown_year = 2026;
+    Ledger ledger = test_support::loaded_year({.accounts = {"みずほ銀行"}});
     EntryRecord record;
     record.description = "スーパーで食料品の買い物";
     for (int i = 0; i < count; ++i) {
@@ -44,8 +37,7 @@ Ledger december_with(int count)
         record.day = static_cast<int16_t>(1 + i * 12 / count);
         record.amount = 100 + i % 900;
         record.category = is_bank_kind(record.kind) && !is_flow_kind(record.kind) ? 0 : 1;
-        if (!insert_entry(ledger, 12, record, true).ok())
-            throw std::runtime_error("the benchmark's month could not be filled");
+        test_support::post_or_throw(ledger, 12, record);
     }
     return ledger;
 }

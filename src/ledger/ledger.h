@@ -21,6 +21,11 @@ enum : int16_t {
 };
 inline constexpr int16_t kind_count = 6;
 
+// Longest texts a year or definition file holds, in CP932 bytes: an entry's description, and the
+// name of a category or an account.
+inline constexpr int description_max_bytes = 26;
+inline constexpr int name_max_bytes = 20;
+
 // Index 12 of every 13-element array holds the whole year.
 inline constexpr int year_row = 12;
 // Links are row number + 1 in a signed 16-bit value, so a year holds at most this many entries.

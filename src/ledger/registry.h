@@ -29,6 +29,10 @@ void copy_names(const Ledger& from, Ledger& to);
 // Empties every table and registers the two default categories: the state of a brand-new ledger.
 void reset_registry(Ledger& ledger);
 
+// The flow tables begin this many fiscal years before the oldest year with entries, so that an
+// entry dated a little earlier still has a row for its year's sums.
+inline constexpr int years_before_oldest = 5;
+
 // Re-creates the flow tables for years first_year .. first_year + year_span, all sums 0.
 void size_flow_tables(Ledger& ledger, int first_year, int year_span);
 

@@ -13,7 +13,6 @@ namespace tavelo {
 
 namespace {
 
-constexpr int description_bytes = 26;
 
 std::string_view cell_at(const StatementRow& row, int column)
 {
@@ -137,7 +136,7 @@ PreviewLine preview_line(const StatementRow& row, const StatementMapping& mappin
         return line;
     }
     const std::string description = trimmed_description(cell_at(row, mapping.description_column));
-    line.description = cp932_prefix(description, description_bytes);
+    line.description = cp932_prefix(description, description_max_bytes);
     const std::string_view date_cell = cell_at(row, mapping.date_column);
     const std::optional<Date> date = read_statement_date(date_cell);
     const SignedAmount amount = read_amount(row, mapping);

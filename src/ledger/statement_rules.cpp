@@ -9,7 +9,6 @@ namespace tavelo {
 
 namespace {
 
-constexpr int max_name_bytes = 20;
 
 // Full-width forms of the half-width katakana U+FF61 .. U+FF9D, in code order.
 constexpr std::array<std::string_view, 61> full_width_kana = {
@@ -104,7 +103,7 @@ std::optional<std::string> name_problem(std::string_view name)
         return "名前がありません";
     if (!has_cp932_form(name))
         return "Shift_JISで表せない文字があります";
-    if (cp932_width(name) > max_name_bytes)
+    if (cp932_width(name) > name_max_bytes)
         return "名前は20バイトまでです";
     return std::nullopt;
 }

@@ -18,7 +18,6 @@ constexpr int max_stored_years = 255;
 // accounts); readers ignore bytes after the year block, so some room is left beyond that.
 constexpr size_t max_definitions_bytes = size_t{1} << 20;
 // Room kept before the oldest year, for entries dated before it.
-constexpr int years_before_oldest = 5;
 
 bool read_byte(ByteReader& reader, unsigned char& byte)
 {
@@ -123,7 +122,7 @@ std::optional<std::string> append_names(std::string& out, const std::vector<Cate
         auto bytes = to_cp932(rows[i].name);
         if (!bytes)
             return "名前「" + rows[i].name + "」はShift_JISにない文字を含みます";
-        if (bytes->size() > static_cast<size_t>(max_name_bytes))
+        if (bytes->size() > static_cast<size_t>(name_max_bytes))
             return "名前「" + rows[i].name + "」が20バイトを超えています";
         out.push_back(static_cast<char>(bytes->size()));
         out += *bytes;
@@ -231,7 +230,7 @@ bool read_name_lists(ByteReader& reader, Ledger& ledger)
             return false;
         for (int32_t i = 0; i < count; ++i) {
             std::string name;
-            if (!read_fixed_text(reader, name, max_name_bytes))
+            if (!read_fixed_text(reader, name, name_max_bytes))
                 return false;
             add(ledger, name);
         }

@@ -17,7 +17,6 @@ namespace tavelo {
 inline constexpr const char* definitions_file_name = "zenmo.def";
 inline constexpr int32_t definitions_format_version = 100;
 inline constexpr int32_t definitions_writer_version = 120;
-inline constexpr int max_name_bytes = 20;
 
 // A read position in the bytes of a binary file.
 struct ByteReader {

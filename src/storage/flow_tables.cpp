@@ -71,7 +71,7 @@ void note_entry_year(Ledger& ledger, int fiscal_year, int today_fiscal_year)
 {
     if (ledger.oldest_year == 0) {
         ledger.oldest_year = static_cast<int16_t>(fiscal_year);
-        const int first = fiscal_year - 5;
+        const int first = fiscal_year - years_before_oldest;
         size_flow_tables(ledger, first, today_fiscal_year - first + 1);
     }
     else if (fiscal_year < ledger.oldest_year) {

@@ -99,7 +99,8 @@ Ledger definitions_ledger(const Ledger& work, const std::vector<Ledger>& parts, 
     out.start_month = settings.start_month;
     out.year_display_mode = settings.year_display_mode;
     out.oldest_year = static_cast<int16_t>(years.front().fiscal_year);
-    size_flow_tables(out, out.oldest_year - 5, today_year - (out.oldest_year - 5) + 1);
+    const int first = out.oldest_year - years_before_oldest;
+    size_flow_tables(out, first, today_year - first + 1);
     for (size_t p = 0; p < years.size(); ++p)
         store_year_flows(out, years[p].fiscal_year, loaded_year_flows(parts[p]));
     return out;

@@ -21,7 +21,6 @@ namespace tavelo {
 
 namespace {
 
-constexpr int description_max_bytes = 26;
 
 }  // namespace
 

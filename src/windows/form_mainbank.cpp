@@ -6,19 +6,19 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "ledger/ledger.h"
 #include "windows/ui/byte_limited_edit.h"
 #include "windows/ui/style.h"
 
 namespace tavelo {
 
 namespace {
-constexpr int name_bytes = 20;
 }
 
 form_mainbank::form_mainbank(Dialogs& dialogs, QWidget* owner) : FixedDialog(owner)
 {
     Label1 = new QLabel(QStringLiteral("メインバンクは？"), this);
-    txt_mainbank = new ByteLimitedEdit(name_bytes, dialogs, this);
+    txt_mainbank = new ByteLimitedEdit(name_max_bytes, dialogs, this);
     // Room for ten full-width characters.
     txt_mainbank->setMinimumWidth(txt_mainbank->fontMetrics().horizontalAdvance(QString(11, QChar(u'銀'))));
     Label1->setBuddy(txt_mainbank);

@@ -22,7 +22,6 @@ namespace {
 
 enum Column { column_text, column_kind, column_category, column_account };
 
-constexpr int rule_text_max_bytes = 26;  // a description is no longer
 
 // Kinds 3 and 4 name the account the cash goes to or comes from (on a cash statement).
 bool is_transfer_kind(int16_t kind) { return kind == kind_deposit || kind == kind_withdrawal; }
@@ -67,7 +66,7 @@ void form_meisai_kisoku::build_controls()
     lv_rules->setColumnWidth(column_kind, 90);
     lv_rules->setColumnWidth(column_category, 140);
     lv_rules->setFixedSize(580, 220);
-    txt_moji = new ByteLimitedEdit(rule_text_max_bytes, m_context.dialogs, this);
+    txt_moji = new ByteLimitedEdit(description_max_bytes, m_context.dialogs, this);
     cmb_kind = new PopupComboBox(this);
     cmb_bunrui = new NameComboBox(m_context.dialogs, this);
     cmb_bank = new NameComboBox(m_context.dialogs, this);

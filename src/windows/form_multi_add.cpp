@@ -14,7 +14,6 @@ namespace tavelo {
 
 namespace {
 
-constexpr int description_max_bytes = 26;
 
 }  // namespace
 

@@ -2,27 +2,20 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 
 #include "ledger/cp932.h"
 #include "reports/reports.h"
 #include "reports/report_fixture.h"
+#include "support/temp_folder.h"
 
 using namespace tavelo;
 using tavelo::report_fixture::empty_household;
 using tavelo::report_fixture::household;
+using tavelo::test_support::read_bytes;
 
 namespace {
 
 std::string golden_path(const std::string& name) { return std::string(TAVELO_TEST_DATA) + "/reports/" + name; }
-
-std::string read_bytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 // The bytes the file channel writes for these lines.
 std::string file_bytes(const ReportLines& report)

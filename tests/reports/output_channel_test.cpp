@@ -7,8 +7,10 @@
 #include "reports/report_fixture.h"
 #include "reports/reports.h"
 #include "storage/files.h"
+#include "support/temp_folder.h"
 
 using namespace tavelo;
+using tavelo::test_support::TempFolder;
 
 namespace {
 
@@ -57,21 +59,6 @@ std::vector<size_t> page_sizes(const FakePageDevice& device)
         sizes.push_back(page.size());
     return sizes;
 }
-
-class TempFolder {
-public:
-    TempFolder()
-    {
-        path_ = std::filesystem::temp_directory_path() / ("tavelo_reports_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TempFolder() { std::filesystem::remove_all(path_); }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 #include "ledger/posting.h"
 #include "ledger/registry.h"
+#include "support/ledger_builder.h"
 #include "support/ledger_check.h"
 
 namespace tavelo::report_fixture {
@@ -13,19 +14,12 @@ namespace tavelo::report_fixture {
 // of it in ゆうちょ (80,000) against −30,000 of cash.
 inline Ledger empty_household()
 {
-    Ledger ledger;
-    ledger.start_month = 4;
-    ledger.year_display_mode = 0;
-    reset_registry(ledger);
-    size_flow_tables(ledger, 2019, 8);
-    ledger.oldest_year = 2024;
-    ledger.shown_year = 2025;
-    for (const char* name : {"給与", "臨時収入"})
-        add_income_category(ledger, name);
-    for (const char* name : {"食費", "住居費", "光熱費", "通信費"})
-        add_expense_category(ledger, name);
-    add_account(ledger, "みずほ");
-    add_account(ledger, "ゆうちょ銀行普通預金");  // 20 bytes
+    Ledger ledger = test_support::loaded_year({.fiscal_year = 2025,
+                                               .oldest_year = 2024,
+                                               .income_categories = {"給与", "臨時収入"},
+                                               .expense_categories = {"食費", "住居費", "光熱費", "通信費"},
+                                               .accounts = {"みずほ", "ゆうちょ銀行普通預金"},  // 20 bytes
+                                               .flow_span = 8});
     ledger.cash_flows[2024 - 2019] = {300000, 250000};
     ledger.account_flows[1][2024 - 2019] = {100000, 20000};
     ledger.total_balance = 50000;

@@ -7,6 +7,7 @@
 #include "storage/definitions.h"
 #include "storage/year_file.h"
 #include "storage_support.h"
+#include "support/ledger_builder.h"
 
 namespace tavelo {
 namespace {
@@ -48,13 +49,7 @@ TEST(FuzzRegression, YearFilesLoadOrCancelAndWhatLoadsSavesBack)
     for (const std::string& path : inputs_in("year_file")) {
         test_support::StorageFixture fixture({2026, 11, 20});
         std::filesystem::copy_file(path, fixture.file("2026.zmo"));
-        Ledger ledger;
-        reset_registry(ledger);
-        add_income_category(ledger, "給与");
-        add_expense_category(ledger, "食費");
-        ledger.oldest_year = 2026;
-        size_flow_tables(ledger, 2021, 6);
-        ledger.shown_year = 2026;
+        Ledger ledger = test_support::loaded_year({.accounts = {}});
         if (load_year(fixture.context, ledger).status == StorageStatus::must_end)
             continue;
         ledger.cash_flows[5] = {ledger.months[year_row].income, ledger.months[year_row].expense};

@@ -9,9 +9,12 @@
 #include "storage/definitions.h"
 #include "storage/files.h"
 #include "storage/year_file.h"
+#include "support/temp_folder.h"
 #include "tools/report_tool.h"
 
 using namespace tavelo;
+using tavelo::test_support::folder_snapshot;
+using tavelo::test_support::read_bytes;
 namespace fs = std::filesystem;
 
 namespace {
@@ -33,44 +36,24 @@ private:
     }
 };
 
-std::string read_bytes(const std::string& path)
-{
-    FileContents file = read_whole_file(path);
-    EXPECT_TRUE(file.ok()) << path;
-    return file.bytes;
-}
-
-// Every file of a folder and its bytes.
-std::map<std::string, std::string> snapshot(const fs::path& folder)
-{
-    std::map<std::string, std::string> files;
-    for (const auto& item : fs::directory_iterator(folder))
-        files[item.path().filename().string()] = read_bytes(item.path().string());
-    return files;
-}
-
 // A data folder holding the report fixture's household: fiscal years 2024 (sums only) and 2025,
 // saved as the program saves them; today is in fiscal year 2026.
 class ReportTool : public testing::Test {
 protected:
     void SetUp() override
     {
-        folder_ = fs::temp_directory_path() / ("tavelo_report_tool_" + std::to_string(::getpid()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
         Ledger ledger = report_fixture::household();
         ledger.data_changed = 1;
         NoPrompts prompts;
-        StorageContext context{folder_.string(), clock_, prompts};
+        StorageContext context{folder_.path(), clock_, prompts};
         ASSERT_TRUE(save_year(context, ledger).ok());
     }
-    void TearDown() override { fs::remove_all(folder_); }
 
     int run(std::vector<std::string> args)
     {
         out_.str("");
         err_.str("");
-        args.insert(args.begin(), {"--data-dir", folder_.string()});
+        args.insert(args.begin(), {"--data-dir", folder_.path()});
         return run_report_tool(args, clock_, out_, err_, [this](int attempt) {
             waits_.push_back(attempt);
             if (between_reads_)
@@ -78,9 +61,9 @@ protected:
         });
     }
 
-    std::string path(const std::string& name) const { return (folder_ / name).string(); }
+    std::string path(const std::string& name) const { return folder_.file(name); }
 
-    fs::path folder_;
+    test_support::TempFolder folder_;
     FixedClock clock_{Date{2026, 5, 10}};
     std::ostringstream out_;
     std::ostringstream err_;
@@ -109,7 +92,8 @@ TEST_F(ReportTool, EachReportWritesThePrintWindowsFileBytes)
         {{"detail", "2025", "4", "income", "1"}, "detail_salary_april_entries.txt"},
         {{"detail", "2025", "expense", "1", "--totals"}, "detail_food_year_totals.txt"},
     };
-    const std::string output = (fs::temp_directory_path() / ("tavelo_report_out_" + std::to_string(::getpid()))).string();
+    const test_support::TempFolder out_folder;
+    const std::string output = out_folder.file("report.txt");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.golden);
         std::vector<std::string> args = {"--output", output};
@@ -118,7 +102,6 @@ TEST_F(ReportTool, EachReportWritesThePrintWindowsFileBytes)
         EXPECT_EQ(read_bytes(output), golden(c.golden));
         EXPECT_EQ(out_.str(), "");
     }
-    fs::remove(output);
 }
 
 TEST_F(ReportTool, StandardOutputGetsUtf8WithLf)
@@ -190,10 +173,10 @@ TEST_F(ReportTool, MissingOrDamagedFilesExitWithOneAndChangeNothing)
             ASSERT_EQ(remove_file(path(c.file)), std::nullopt);
         else
             ASSERT_EQ(write_file_atomically(path(c.file), c.bytes), std::nullopt);
-        const auto before = snapshot(folder_);
+        const auto before = folder_snapshot(folder_.path());
         EXPECT_EQ(run(c.args), exit_failure);
         EXPECT_NE(err_.str().find(path(c.file)), std::string::npos) << err_.str();
-        EXPECT_EQ(snapshot(folder_), before);
+        EXPECT_EQ(folder_snapshot(folder_.path()), before);
     }
 }
 
@@ -218,11 +201,11 @@ TEST_F(ReportTool, AYearReadInTheMiddleOfASaveIsReadAgain)
 
 TEST_F(ReportTool, NeverWritesIntoTheDataFolder)
 {
-    const auto before = snapshot(folder_);
+    const auto before = folder_snapshot(folder_.path());
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"monthly", "2025", "4"}, {"bank", "2025", "0"}, {"holdings"}, {"months", "2026"}})
         EXPECT_EQ(run(args), exit_ok) << err_.str();
-    EXPECT_EQ(snapshot(folder_), before);
+    EXPECT_EQ(folder_snapshot(folder_.path()), before);
 }
 
 TEST_F(ReportTool, AnOutputThatCannotBeWrittenExitsWithOne)

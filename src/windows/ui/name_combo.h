@@ -13,8 +13,6 @@ namespace tavelo {
 
 class Dialogs;
 
-inline constexpr int name_max_bytes = 20;
-
 class NameComboBox : public PopupComboBox {
     Q_OBJECT
 public:

@@ -12,6 +12,7 @@
 #include "ledger/registry.h"
 #include "storage/definitions.h"
 #include "storage/year_file.h"
+#include "support/ledger_builder.h"
 #include "support/window_fixture.h"
 
 namespace tavelo::test_support {
@@ -27,19 +28,10 @@ inline void type_text(QWidget* widget, const QString& text)
 // 2026-04 to 2027-03. Income 雑益 給与, expense 雑費 食費, accounts みずほ ゆうちょ (optional).
 inline void prepare_ledger(WindowFixture& fixture, bool with_accounts = true)
 {
-    Ledger& ledger = fixture.ledger;
-    ledger.start_month = 4;
-    reset_registry(ledger);
-    add_income_category(ledger, "給与");
-    add_expense_category(ledger, "食費");
-    if (with_accounts) {
-        add_account(ledger, "みずほ");
-        add_account(ledger, "ゆうちょ");
-    }
-    ledger.oldest_year = 2024;
-    size_flow_tables(ledger, 2019, 2026 - 2019 + 1);
-    ledger.shown_year = 2026;
-    ledger.selected_index = -1;
+    YearSetup setup{.oldest_year = 2024, .flow_span = 2026 - 2019 + 1};
+    setup.accounts = with_accounts ? std::vector<std::string>{"みずほ", "ゆうちょ"} : std::vector<std::string>{};
+    fixture.ledger = loaded_year(setup);
+    fixture.ledger.selected_index = -1;
 }
 
 // A year file (start month 4) with one entry more than a year can hold: loading it is a fatal

@@ -10,9 +10,8 @@
 #include <optional>
 #include <vector>
 
-#include "ledger/posting.h"
-#include "ledger/registry.h"
 #include "reports/output_channel.h"
+#include "support/ledger_builder.h"
 #include "windows/print/printers.h"
 
 namespace tavelo::test_support {
@@ -20,22 +19,14 @@ namespace tavelo::test_support {
 // Fiscal year 2026 from April, loaded; `rows` cash expenses under 食費 in April 2026, one account.
 inline Ledger print_ledger(int rows)
 {
-    Ledger ledger;
-    ledger.start_month = 4;
-    reset_registry(ledger);
-    size_flow_tables(ledger, 2021, 6);
-    ledger.oldest_year = 2026;
-    ledger.shown_year = 2026;
-    add_income_category(ledger, "給与");
-    add_expense_category(ledger, "食費");
-    add_account(ledger, "みずほ");
+    Ledger ledger = loaded_year();
     EntryRecord income;
     income.day = 1;
     income.kind = kind_cash_income;
     income.amount = 300000;
     income.category = 1;
     income.description = "4月分給料";
-    insert_entry(ledger, 4, income, true);
+    post_or_throw(ledger, 4, income);
     for (int i = 0; i < rows; ++i) {
         EntryRecord record;
         record.day = static_cast<int16_t>(1 + i % 30);
@@ -43,8 +34,7 @@ inline Ledger print_ledger(int rows)
         record.amount = 100 + i;
         record.category = 1;
         record.description = "食料品 " + std::to_string(i + 1);
-        if (!insert_entry(ledger, 4, record, true).ok())
-            qFatal("the print ledger refused row %d", i);
+        post_or_throw(ledger, 4, record);
     }
     return ledger;
 }
