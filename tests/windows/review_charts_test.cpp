@@ -1,6 +1,7 @@
 // The charts of the month-by-month summary and the settlement: drawn from the rows the tables show
 // and following the period shown, a donut segment opening its category's detail, and a chart saved
 // as a PNG. Today is 2026-12-12, the fiscal year starts in April, data since 2024.
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -69,6 +70,9 @@ private slots:
         post(f.ledger, 4, 10, kind_cash_income, 5000, 1, 0, "給与");
         post(f.ledger, 5, 8, kind_withdrawal, 3000, 0, 1, "引き出し");  // counts nowhere
         post(f.ledger, 3, 31, kind_cash_expense, 7000, 1, 0, "食材");     // a month below 0
+        StorageContext storage = f.context.storage();  // saved, as the windows save every change
+        f.ledger.data_changed = 1;
+        QVERIFY(save_year(storage, f.ledger).ok());
         form_tuki w(f.context);
         w.show();
         QVERIFY(!w.pages->chart_shown());
@@ -86,8 +90,9 @@ private slots:
         QVERIFY(!w.chart->image(1).isNull());
         w.navigator->cmd_y_next->click();
         QCOMPARE(f.ledger.shown_year, 2026);
+        QCOMPARE(f.dialogs.message_texts(), QStringList{});
+        QCOMPARE(w.chart->bars().months.size(), size_t{12});
         QCOMPARE(chart_month(w.chart->bars().months[0]), (QStringList{"5,000", "0", "5,000"}));
-        QVERIFY(f.dialogs.messages.isEmpty());
     }
 
     void a_donut_segment_opens_the_detail_of_its_category()
