@@ -150,7 +150,7 @@ private slots:
         QCOMPARE(w.chart->segment_at(QPointF(w.chart->width() / 2.0, w.chart->height() / 2.0)), -1);
     }
 
-    void a_chart_is_saved_as_a_png_of_twice_its_size()
+    void a_chart_follows_the_window_and_is_saved_as_a_png_of_twice_its_size()
     {
         WindowFixture f;
         prepare_ledger(f);
@@ -158,6 +158,11 @@ private slots:
         form_tuki w(f.context);
         w.show();
         show_chart(w.pages);
+        // The chart grows with the window, and the image is the chart as large as it is shown.
+        const QSize shown = w.chart->size();
+        w.resize(w.size() + QSize(200, 150));
+        QApplication::processEvents();
+        QCOMPARE(w.chart->size(), shown + QSize(200, 150));
         const QString path = f.folder.filePath("chart.png");
         f.dialogs.answer_file(path);
         w.pages->cmd_save_image->click();

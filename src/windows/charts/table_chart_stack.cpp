@@ -30,16 +30,18 @@ QWidget* table_page(QWidget* table, QWidget* parent)
     return page;
 }
 
+// The chart's controls on the left and "画像として保存" on the right of one line above the chart.
 QWidget* chart_page(ChartWidget* chart, QWidget* chart_controls, QPushButton* save, QWidget* parent)
 {
     auto* page = new QWidget(parent);
+    auto* tools = style::button_row({save});
+    if (chart_controls)
+        tools->insertWidget(0, chart_controls);
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(style::spacing);
-    if (chart_controls)
-        layout->addWidget(chart_controls, 0, Qt::AlignLeft);
+    layout->addLayout(tools);
     layout->addWidget(chart, 1);
-    layout->addLayout(style::button_row({save}));
     return page;
 }
 
@@ -85,6 +87,11 @@ TableChartStack::TableChartStack(AppContext& context, QWidget* table, ChartWidge
 }
 
 bool TableChartStack::chart_shown() const { return currentIndex() == 1; }
+
+QSize TableChartStack::sizeHint() const
+{
+    return widget(0)->sizeHint().expandedTo(widget(1)->minimumSizeHint());
+}
 
 void TableChartStack::cmd_save_image_Click()
 {

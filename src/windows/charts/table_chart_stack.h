@@ -1,5 +1,5 @@
 // The "表 / グラフ" choice of a review window: its table or its chart, one at a time, the table first.
-// Under the chart, "画像として保存" writes the chart as a PNG drawn at twice the pixel density,
+// Above the chart, "画像として保存" writes the chart as a PNG drawn at twice the pixel density,
 // replaced whole or not at all. The window fills both pages; printing stays the window's text report.
 #pragma once
 
@@ -21,6 +21,9 @@ public:
                     QWidget* parent = nullptr);
 
     bool chart_shown() const;
+    // The table's size (at least the chart's smallest): the window opens as it did without a chart,
+    // and the chart takes the table's room until the window is made larger.
+    QSize sizeHint() const override;
 
     QWidget* choice;  // "表" and "グラフ" side by side, for the window's top line
     QRadioButton* opt_hyo;
