@@ -135,15 +135,7 @@ QWidget* form_kessan::build_chart_choice()
     auto* box = new QWidget(this);
     opt_graph_out = new QRadioButton(QStringLiteral("支出"), box);
     opt_graph_in = new QRadioButton(QStringLiteral("収入"), box);
-    opt_graph_out->setChecked(true);
-    auto* group = new QButtonGroup(box);
-    group->addButton(opt_graph_in, side_in);
-    group->addButton(opt_graph_out, side_out);
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(style::spacing);
-    row->addWidget(opt_graph_out);
-    row->addWidget(opt_graph_in);
+    QButtonGroup* group = choice_row(box, {{opt_graph_out, side_out}, {opt_graph_in, side_in}});
     connect(group, &QButtonGroup::idToggled, this, [this](int side, bool checked) {
         if (!checked)
             return;

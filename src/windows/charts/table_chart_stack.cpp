@@ -63,15 +63,7 @@ TableChartStack::TableChartStack(AppContext& context, QWidget* table, ChartWidge
     choice = new QWidget(parent);
     opt_hyo = new QRadioButton(QStringLiteral("表"), choice);
     opt_graph = new QRadioButton(QStringLiteral("グラフ"), choice);
-    opt_hyo->setChecked(true);
-    auto* group = new QButtonGroup(choice);
-    group->addButton(opt_hyo, 0);
-    group->addButton(opt_graph, 1);
-    auto* row = new QHBoxLayout(choice);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(style::spacing);
-    row->addWidget(opt_hyo);
-    row->addWidget(opt_graph);
+    QButtonGroup* group = choice_row(choice, {{opt_hyo, 0}, {opt_graph, 1}});
 
     cmd_save_image = new QPushButton(QStringLiteral("画像として保存"), this);
     style::set_least_button_size(cmd_save_image);
@@ -108,6 +100,21 @@ void TableChartStack::cmd_save_image_Click()
                               QStringLiteral("画像を保存できませんでした。\n\n%1\n%2")
                                   .arg(QString::fromStdString(error->path), QString::fromStdString(error->reason)),
                               Dialogs::Icon::warning);
+}
+
+QButtonGroup* choice_row(QWidget* box, std::initializer_list<std::pair<QRadioButton*, int>> choices)
+{
+    auto* group = new QButtonGroup(box);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(style::spacing);
+    for (const auto& [button, id] : choices) {
+        group->addButton(button, id);
+        row->addWidget(button);
+    }
+    if (choices.size() > 0)
+        choices.begin()->first->setChecked(true);
+    return group;
 }
 
 void let_window_grow(QWidget* window)

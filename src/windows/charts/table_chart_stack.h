@@ -4,7 +4,10 @@
 #pragma once
 
 #include <QStackedWidget>
+#include <initializer_list>
+#include <utility>
 
+class QButtonGroup;
 class QPushButton;
 class QRadioButton;
 
@@ -38,6 +41,10 @@ private:
     AppContext& m_context;
     ChartWidget* m_chart;
 };
+
+// Radio buttons of box side by side on one line, in one group with the given ids, the first
+// checked.
+QButtonGroup* choice_row(QWidget* box, std::initializer_list<std::pair<QRadioButton*, int>> choices);
 
 // Lets a review window be resized after it opened at its layout's size, so that its chart can grow.
 void let_window_grow(QWidget* window);
