@@ -1,17 +1,22 @@
 #include "windows/form_kessan.h"
 
 #include <QAction>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 #include "ledger/calendar.h"
+#include "reports/chart_rows.h"
 #include "reports/print_request.h"
 #include "reports/selection_sums.h"
+#include "windows/charts/category_donut.h"
+#include "windows/charts/table_chart_stack.h"
 #include "windows/form_detail.h"
 #include "windows/print_launcher.h"
 #include "windows/ui/list_view.h"
@@ -67,20 +72,16 @@ form_kessan::form_kessan(AppContext& context, QWidget* parent)
         navigator->cmd_before->setEnabled(false);
     }
 
-    auto* lists = new QGridLayout;
-    lists->setHorizontalSpacing(style::spacing * 2);
-    lists->setVerticalSpacing(style::spacing);
-    lists->addWidget(lv_in_list, 0, 0, 1, 2);
-    lists->addWidget(lv_out_list, 0, 2, 1, 2);
-    lists->addWidget(new QLabel(QStringLiteral("収入合計"), this), 1, 0, Qt::AlignRight);
-    lists->addWidget(lbl_in, 1, 1);
-    lists->addWidget(new QLabel(QStringLiteral("支出合計"), this), 1, 2, Qt::AlignRight);
-    lists->addWidget(lbl_out, 1, 3);
+    chart = new CategoryDonut(this);
+    pages = new TableChartStack(context, build_lists(), chart, build_chart_choice(), this);
 
+    auto* top = new QHBoxLayout;
+    top->addWidget(navigator, 1);
+    top->addWidget(pages->choice);
     auto* layout = new QVBoxLayout(this);
     style::set_window_layout(layout);
-    layout->addWidget(navigator);
-    layout->addLayout(lists);
+    layout->addLayout(top);
+    layout->addWidget(pages, 1);
     layout->addLayout(style::button_row({cmd_syosai, cmd_print, cmd_cansel}));
 
     connect(navigator, &PeriodNavigator::period_shown, this, [this] {
@@ -105,6 +106,7 @@ form_kessan::form_kessan(AppContext& context, QWidget* parent)
         });
     }
     connect(menu_sum, &QAction::triggered, this, &form_kessan::menu_sum_Click);
+    connect(chart, &CategoryDonut::segment_clicked, this, &form_kessan::segment_Click);
     connect(cmd_syosai, &QPushButton::clicked, this, &form_kessan::detail_show);
     connect(cmd_print, &QPushButton::clicked, this, &form_kessan::cmd_print_Click);
     connect(cmd_cansel, &QPushButton::clicked, this, &QWidget::close);
@@ -112,9 +114,44 @@ form_kessan::form_kessan(AppContext& context, QWidget* parent)
 
 form_kessan::~form_kessan() = default;
 
+QWidget* form_kessan::build_lists()
+{
+    auto* box = new QWidget(this);
+    auto* lists = new QGridLayout(box);
+    lists->setContentsMargins(0, 0, 0, 0);
+    lists->setHorizontalSpacing(style::spacing * 2);
+    lists->setVerticalSpacing(style::spacing);
+    lists->addWidget(lv_in_list, 0, 0, 1, 2);
+    lists->addWidget(lv_out_list, 0, 2, 1, 2);
+    lists->addWidget(new QLabel(QStringLiteral("収入合計"), box), 1, 0, Qt::AlignRight);
+    lists->addWidget(lbl_in, 1, 1);
+    lists->addWidget(new QLabel(QStringLiteral("支出合計"), box), 1, 2, Qt::AlignRight);
+    lists->addWidget(lbl_out, 1, 3);
+    return box;
+}
+
+QWidget* form_kessan::build_chart_choice()
+{
+    auto* box = new QWidget(this);
+    opt_graph_out = new QRadioButton(QStringLiteral("支出"), box);
+    opt_graph_in = new QRadioButton(QStringLiteral("収入"), box);
+    QButtonGroup* group = choice_row(box, {{opt_graph_out, side_out}, {opt_graph_in, side_in}});
+    connect(group, &QButtonGroup::idToggled, this, [this](int side, bool checked) {
+        if (!checked)
+            return;
+        m_chart_side = static_cast<Side>(side);
+        graph_hyoji();
+    });
+    return box;
+}
+
 ListView* form_kessan::list(Side side) const { return side == side_in ? lv_in_list : lv_out_list; }
 
-void form_kessan::opened() { navigator->open(); }
+void form_kessan::opened()
+{
+    let_window_grow(this);
+    navigator->open();
+}
 
 void form_kessan::cmd_enabled()
 {
@@ -143,6 +180,25 @@ void form_kessan::kessan_hyoji(int tuki)
     m_out_total = settlement->expense_total;
     lbl_in->setText(amount_text(m_in_total, AmountMask::grouped));
     lbl_out->setText(amount_text(m_out_total, AmountMask::grouped));
+    graph_hyoji();
+}
+
+void form_kessan::graph_hyoji()
+{
+    const bool income = m_chart_side == side_in;
+    const int64_t total = income ? m_in_total : m_out_total;
+    chart->set_segments(donut_segments(rows(m_chart_side).rows(), total),
+                        income ? QStringLiteral("収入合計") : QStringLiteral("支出合計"), total);
+}
+
+void form_kessan::segment_Click(int index)
+{
+    const DonutSegment& segment = chart->segments().at(static_cast<size_t>(index));
+    if (segment.other)
+        return;
+    list(m_chart_side)->select_row(static_cast<int>(segment.rows.front()));
+    m_list_side = m_chart_side;
+    detail_show();
 }
 
 void form_kessan::choose_rows(Side side)

@@ -1,6 +1,7 @@
 // The settlement (決算): the income and expense categories with a positive sum in one fiscal month
 // (決算(月間)) or one fiscal year (決算(年間)), with their amounts and shares, the period's totals, the
-// sum of selected rows, the category detail and printing. The rows are settlement_rows'.
+// sum of selected rows, the category detail and printing. The rows are settlement_rows'; the chart
+// ("表 / グラフ") shows one side's rows as a donut, and a click on a category opens its detail.
 #pragma once
 
 #include <cstdint>
@@ -16,11 +17,14 @@ class QComboBox;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QRadioButton;
 
 namespace tavelo {
 
+class CategoryDonut;
 class ListView;
 class PeriodNavigator;
+class TableChartStack;
 class form_detail;
 
 class form_kessan : public ViewWindow {
@@ -37,8 +41,10 @@ public:
     void cmd_enabled();
     // Opens the detail of the selected row of the list last clicked.
     void detail_show();
-    // Fills both lists and totals for calendar month tuki (ignored in yearly mode).
+    // Fills both lists and totals for calendar month tuki (ignored in yearly mode), then the chart.
     void kessan_hyoji(int tuki);
+    // Shows the rows of the side m_chart_side as the donut.
+    void graph_hyoji();
     // The rows shown in a list; each row's category is its row in the side's table (m_in_rows, m_out_rows).
     const RowTableModel<SettlementRow>& rows(Side side) const { return side == side_in ? *m_in_model : *m_out_model; }
     ListView* list(Side side) const;
@@ -51,6 +57,10 @@ public:
     ListView* lv_out_list;
     QLabel* lbl_in;
     QLabel* lbl_out;
+    TableChartStack* pages;  // the lists or the chart
+    CategoryDonut* chart;
+    QRadioButton* opt_graph_out;  // the chart shows the expense categories ("支出")
+    QRadioButton* opt_graph_in;   // or the income categories ("収入")
     QPushButton* cmd_syosai;
     QPushButton* cmd_print;
     QPushButton* cmd_cansel;
@@ -58,10 +68,14 @@ public:
     QAction* menu_sum;
     int16_t m_slot = 0;          // fiscal slot shown, or year_row in yearly mode
     int16_t m_list_side = side_in;  // the list last clicked
+    Side m_chart_side = side_out;   // the side the chart shows
 
 public slots:
     void cmd_print_Click();
     void menu_sum_Click();
+    // A click on a segment of the chart: the category's detail, as a double-click on its row opens it.
+    // "その他" stands for several categories and opens nothing.
+    void segment_Click(int index);
 
 protected:
     void opened() override;
@@ -73,6 +87,8 @@ private:
     // A click, a selection change or a button release on one list.
     void choose_rows(Side side);
     void run_detail();
+    QWidget* build_lists();
+    QWidget* build_chart_choice();
 
     AppContext& m_context;
     bool m_yearly;

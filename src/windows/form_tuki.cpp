@@ -3,13 +3,17 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "ledger/calendar.h"
+#include "reports/chart_rows.h"
 #include "reports/print_request.h"
 #include "reports/summary_rows.h"
+#include "windows/charts/month_bar_chart.h"
+#include "windows/charts/table_chart_stack.h"
 #include "windows/print_launcher.h"
 #include "windows/ui/list_view.h"
 #include "windows/ui/period_navigator.h"
@@ -48,13 +52,18 @@ form_tuki::form_tuki(AppContext& context, QWidget* parent) : ViewWindow(parent),
 {
     navigator = new PeriodNavigator(context, PeriodListKind::years, PeriodNavigator::Buttons::year_only, this);
     cmb_nen = navigator->cmb_period;
+    chart = new MonthBarChart(this);
+    pages = new TableChartStack(context, build_table(), chart, nullptr, this);
     cmd_print = style::make_button(QStringLiteral("印刷"), this);
     cmd_return = style::make_button(QStringLiteral("戻る"), this);
 
+    auto* top = new QHBoxLayout;
+    top->addWidget(navigator, 1);
+    top->addWidget(pages->choice);
     auto* layout = new QVBoxLayout(this);
     style::set_window_layout(layout);
-    layout->addWidget(navigator);
-    layout->addWidget(build_table());
+    layout->addLayout(top);
+    layout->addWidget(pages, 1);
     layout->addLayout(style::button_row({cmd_print, cmd_return}));
 
     connect(navigator, &PeriodNavigator::period_shown, this, &form_tuki::tuki_hyoji);
@@ -98,7 +107,11 @@ QWidget* form_tuki::build_table()
     return box;
 }
 
-void form_tuki::opened() { navigator->open(); }
+void form_tuki::opened()
+{
+    let_window_grow(this);
+    navigator->open();
+}
 
 void form_tuki::tuki_hyoji()
 {
@@ -114,6 +127,7 @@ void form_tuki::tuki_hyoji()
         show(row, month);
     }
     show(12, summary.year);
+    chart->set_bars(month_bars(summary));
 }
 
 void form_tuki::cmd_print_Click()

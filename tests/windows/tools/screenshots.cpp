@@ -23,6 +23,7 @@
 #include "storage/files.h"
 #include "storage/statement_settings.h"
 #include "windows/app_context.h"
+#include "windows/charts/table_chart_stack.h"
 #include "windows/form_detail.h"
 #include "windows/form_input.h"
 #include "windows/form_itiran.h"
@@ -40,6 +41,7 @@
 #include "windows/ui/brand.h"
 #include "windows/ui/byte_limited_edit.h"
 #include "windows/ui/list_view.h"
+#include "windows/ui/period_navigator.h"
 #include "windows/ui/qt_dialogs.h"
 #include "windows/ui/save_now.h"
 #include "windows/ui/style.h"
@@ -95,28 +97,13 @@ void shoot_modal(const QString& name, const std::function<void()>& open)
     open();
 }
 
-// A household's fiscal year 2026 (April to March), loaded, with some months filled.
-void fill_year(Ledger& ledger)
+struct Line {
+    int month, day, kind, category, account, amount;
+    const char* description;
+};
+
+void post_lines(Ledger& ledger, std::initializer_list<Line> lines)
 {
-    size_flow_tables(ledger, 2020, 7);
-    ledger.oldest_year = 2025;
-    ledger.shown_year = 2026;
-    struct Line {
-        int month, day, kind, category, account, amount;
-        const char* description;
-    };
-    // Income: 雑益 0, 給与 1. Expense: 雑費 0, 食費 1, 光熱費 2. Accounts: みずほ銀行 0, ゆうちょ 1.
-    const Line lines[] = {
-        {11, 25, kind_bank_income, 1, 0, 280000, "11月分給料"},
-        {12, 1, kind_cash_expense, 0, 0, 1200, "文房具"},
-        {12, 3, kind_withdrawal, 0, 0, 30000, "生活費の引き出し"},
-        {12, 5, kind_cash_expense, 1, 0, 4380, "スーパーで食料品"},
-        {12, 8, kind_bank_expense, 2, 0, 8650, "電気代"},
-        {12, 9, kind_bank_expense, 2, 1, 3920, "ガス代"},
-        {12, 10, kind_cash_expense, 1, 0, 12345, "スーパーマーケットで食料品"},
-        {12, 11, kind_cash_income, 0, 0, 5000, "フリマの売上"},
-        {12, 12, kind_deposit, 0, 1, 10000, "貯金"},
-    };
     for (const Line& line : lines) {
         EntryRecord record;
         record.day = static_cast<int16_t>(line.day);
@@ -127,6 +114,47 @@ void fill_year(Ledger& ledger)
         record.description = line.description;
         insert_entry(ledger, line.month, record, true);
     }
+}
+
+// A household's fiscal year 2026 (April to March), loaded, with some months filled.
+void fill_year(Ledger& ledger)
+{
+    size_flow_tables(ledger, 2020, 7);
+    ledger.oldest_year = 2025;
+    ledger.shown_year = 2026;
+    // Income: 雑益 0, 給与 1. Expense: 雑費 0, 食費 1, 光熱費 2. Accounts: みずほ銀行 0, ゆうちょ 1.
+    post_lines(ledger, {
+        {11, 25, kind_bank_income, 1, 0, 280000, "11月分給料"},
+        {12, 1, kind_cash_expense, 0, 0, 1200, "文房具"},
+        {12, 3, kind_withdrawal, 0, 0, 30000, "生活費の引き出し"},
+        {12, 5, kind_cash_expense, 1, 0, 4380, "スーパーで食料品"},
+        {12, 8, kind_bank_expense, 2, 0, 8650, "電気代"},
+        {12, 9, kind_bank_expense, 2, 1, 3920, "ガス代"},
+        {12, 10, kind_cash_expense, 1, 0, 12345, "スーパーマーケットで食料品"},
+        {12, 11, kind_cash_income, 0, 0, 5000, "フリマの売上"},
+        {12, 12, kind_deposit, 0, 1, 10000, "貯金"},
+    });
+}
+
+// The months of 2026 before November for the charts: a salary and the usual costs every month, a
+// bonus in July, a costly August, and small categories that the donut gathers as "その他".
+void fill_chart_months(Ledger& ledger)
+{
+    add_income_category(ledger, "賞与");  // income 2
+    for (const char* name : {"住居費", "通信費", "日用品", "交際費", "医療費"})  // expense 3..7
+        add_expense_category(ledger, name);
+    for (int month = 4; month <= 10; ++month) {
+        post_lines(ledger, {{month, 25, kind_bank_income, 1, 0, 280000, "給料"},
+                            {month, 27, kind_bank_expense, 3, 0, 85000, "家賃"},
+                            {month, 10, kind_cash_expense, 1, 0, 30000 + 1300 * month, "食料品"},
+                            {month, 12, kind_bank_expense, 2, 1, 9000 + 800 * (month % 4), "電気・ガス"},
+                            {month, 20, kind_bank_expense, 4, 0, 6800, "携帯電話"},
+                            {month, 15, kind_cash_expense, 5, 0, 3200, "日用品"}});
+    }
+    post_lines(ledger, {{7, 10, kind_bank_income, 2, 0, 450000, "夏の賞与"},
+                        {8, 14, kind_cash_expense, 6, 0, 320000, "帰省と旅行"},
+                        {9, 3, kind_cash_expense, 7, 0, 1500, "歯医者"},
+                        {10, 18, kind_cash_expense, 6, 0, 8000, "歓迎会"}});
 }
 
 }  // namespace
@@ -280,6 +308,28 @@ int main(int argc, char* argv[])
         show_selection_sum(dialogs, &menu, income_expense_sum_text(5000, 16725));
     });
     ledger.selected_index = -1;
+
+    // The charts of the month table and the settlement, then an empty one (April 2025 holds nothing).
+    fill_chart_months(ledger);
+    {
+        form_tuki tuki(context);
+        tuki.pages->opt_graph->click();
+        shoot(&tuki, QStringLiteral("form_tuki_chart"));
+    }
+    for (int16_t yearly : {int16_t(0), int16_t(-1)}) {
+        ledger.settlement_yearly = yearly;
+        form_kessan kessan(context);
+        kessan.pages->opt_graph->click();
+        shoot(&kessan, yearly ? QStringLiteral("form_kessan_year_chart") : QStringLiteral("form_kessan_month_chart"));
+    }
+    ledger.settlement_yearly = 0;
+    {
+        form_kessan kessan(context);
+        kessan.pages->opt_graph->click();
+        kessan.show();
+        kessan.navigator->select(0);
+        shoot(&kessan, QStringLiteral("form_kessan_chart_empty"));
+    }
 
     shoot_modal(QStringLiteral("message_no_data"), [&] { dialogs.message(&menu, QStringLiteral("データ未登録です！")); });
     shoot_modal(QStringLiteral("message_second_copy"),

@@ -1,0 +1,59 @@
+// What the charts draw, taken from the rows the tables show: the month bars are the month-by-month
+// rows as they are, the donut's segments are the settlement rows of one side, largest first, with
+// the small ones gathered as "その他". Nothing here computes a figure of the ledger again; the
+// windows only turn these into shapes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "reports/summary_rows.h"
+
+namespace tavelo {
+
+// A value axis from low to high (multiples of step, 0 among them) in steps of 1, 2 or 5 × 10^n.
+struct ChartAxis {
+    int64_t low = 0;
+    int64_t high = 0;
+    int64_t step = 1;
+};
+
+// The axis that covers low..high and 0 in about most_steps steps (one more at worst, when both
+// ends are rounded outwards).
+ChartAxis chart_axis(int64_t low, int64_t high, int most_steps = 6);
+
+struct MonthBars {
+    // The twelve months of the summary in fiscal order: income and expense as bars, the difference as
+    // the line. Empty when no month holds a figure, so the chart shows its note instead.
+    std::vector<MonthSummaryRow> months;
+    ChartAxis axis;  // covers every bar and every point of the line
+};
+
+MonthBars month_bars(const MonthSummary& summary);
+
+inline constexpr char other_segment_name[] = "その他";
+// Segments smaller than this part of the ring (in hundredths of a percent) are gathered as "その他",
+// and so is everything after the first most_named_segments. One category alone is never gathered:
+// it keeps its name.
+inline constexpr int64_t least_named_hundredths = 300;
+inline constexpr size_t most_named_segments = 6;
+
+struct DonutSegment {
+    std::string name;  // the category's, or "その他"
+    int64_t amount = 0;
+    // The share of the side's total as the settlement table shows it (share_hundredths); none when
+    // that total is 0.
+    std::optional<int64_t> share;
+    // Positions in the settlement rows given: the category's row, or the rows gathered into "その他".
+    std::vector<size_t> rows;
+    bool other = false;
+};
+
+// One side of a settlement (its rows and its total) as donut segments: largest first (equal amounts
+// in table order), "その他" last. No rows give no segments.
+std::vector<DonutSegment> donut_segments(const std::vector<SettlementRow>& rows, int64_t side_total);
+
+}  // namespace tavelo
