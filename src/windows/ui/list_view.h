@@ -51,6 +51,8 @@ private:
 // Cell texts: "04/15" for the 15th of April; an amount with one of the masks.
 QString month_day_text(int month, int day);
 QString amount_text(int64_t amount, AmountMask mask);
+// An amount cell of an income / expense pair ("#,#"); the other side's cell holds one space.
+QString side_amount_text(bool on_this_side, int64_t amount);
 QString utf8_text(const std::string& text);
 
 // The box of a right-click menu's "選択合計": the text with an OK button and the title "選択合計".
