@@ -25,14 +25,6 @@ namespace {
 
 constexpr int figure_width = 150;
 
-QFrame* rule(QFrame::Shape shape, QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFrameShape(shape);
-    line->setFrameShadow(QFrame::Plain);
-    return line;
-}
-
 QLabel* figure_label(QWidget* parent)
 {
     QLabel* label = make_total_label(parent);
@@ -73,7 +65,7 @@ form_aridaka::form_aridaka(AppContext& context, QWidget* parent) : ViewWindow(pa
     figures->addWidget(vsc, 2, 2);
     figures->addWidget(Label2, 3, 0);
     figures->addWidget(lbl_genkin, 3, 1);
-    figures->addWidget(rule(QFrame::HLine, this), 4, 0, 1, 2);
+    figures->addWidget(make_rule(Qt::Horizontal, this), 4, 0, 1, 2);
     figures->addWidget(Label3, 5, 0);
     figures->addWidget(lbl_kei, 5, 1);
     figures->setColumnStretch(0, 1);
@@ -121,7 +113,7 @@ QWidget* form_aridaka::build_accounts_box()
         grid->addWidget(lbl_bank[i], i, 0);
         grid->addWidget(lbl_kin[i], i, 2);
     }
-    grid->addWidget(rule(QFrame::VLine, box), 0, 1, shown_accounts, 1);
+    grid->addWidget(make_rule(Qt::Vertical, box), 0, 1, shown_accounts, 1);
     // An account name holds at most 20 bytes: ten full-width characters.
     grid->setColumnMinimumWidth(0, fontMetrics().horizontalAdvance(QString(10, QChar(u'銀'))) + 16);
     grid->setColumnMinimumWidth(2, figure_width);

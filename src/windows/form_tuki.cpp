@@ -26,14 +26,6 @@ constexpr int first_month_row = 2;
 constexpr int year_rule_row = first_month_row + 12;
 constexpr int year_grid_row = year_rule_row + 1;
 
-QFrame* rule(QFrame::Shape shape, QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFrameShape(shape);
-    line->setFrameShadow(QFrame::Plain);
-    return line;
-}
-
 QLabel* cell(Qt::Alignment alignment, QWidget* parent)
 {
     auto* label = new QLabel(parent);
@@ -76,7 +68,7 @@ QWidget* form_tuki::build_table()
         heading->setText(QString::fromUtf8(headings[i]));
         grid->addWidget(heading, 0, 2 * i);
     }
-    grid->addWidget(rule(QFrame::HLine, box), 1, 0, 1, table_columns);
+    grid->addWidget(make_rule(Qt::Horizontal, box), 1, 0, 1, table_columns);
     for (int row = 0; row <= 12; ++row) {
         const int grid_row = row < 12 ? first_month_row + row : year_grid_row;
         lbl_tekiyo[row] = cell(row < 12 ? Qt::AlignLeft : Qt::AlignHCenter, box);
@@ -89,9 +81,9 @@ QWidget* form_tuki::build_table()
         grid->addWidget(lbl_zan[row], grid_row, col_zan);
     }
     lbl_tekiyo[12]->setText(QStringLiteral("合計"));
-    grid->addWidget(rule(QFrame::HLine, box), year_rule_row, 0, 1, table_columns);
+    grid->addWidget(make_rule(Qt::Horizontal, box), year_rule_row, 0, 1, table_columns);
     for (int column : {col_tekiyo + 1, col_in + 1, col_out + 1})
-        grid->addWidget(rule(QFrame::VLine, box), 0, column, year_grid_row + 1, 1);
+        grid->addWidget(make_rule(Qt::Vertical, box), 0, column, year_grid_row + 1, 1);
     for (int column : {col_in, col_out, col_zan})
         grid->setColumnMinimumWidth(column, 130);
     grid->setColumnMinimumWidth(col_tekiyo, 150);

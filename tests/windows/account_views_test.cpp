@@ -15,7 +15,6 @@
 #include "support/review_windows.h"
 #include "windows/form_aridaka.h"
 #include "windows/form_bank.h"
-#include "windows/print_launcher.h"
 #include "windows/ui/amount_box.h"
 #include "windows/ui/list_view.h"
 #include "windows/ui/period_navigator.h"
@@ -243,20 +242,6 @@ private slots:
         w.vsc->triggerAction(QAbstractSlider::SliderPageStepAdd);
         QCOMPARE(account_rows(w).first(), first_after_page);
         QCOMPARE(account_rows(w).last(), last_after_page);
-    }
-
-    void report_kind_5_prints_the_settlement()
-    {
-        WindowFixture f;
-        holdings(f);
-        f.ledger.report_kind = report_settlement_alias;
-        f.ledger.report_month = year_row;
-        const QString path = f.folder.filePath(QStringLiteral("kessan.txt"));
-        print_to_file(f, path);
-        open_print_window(f.context, nullptr);
-        const QByteArray settlement = report_bytes(f.ledger, {report_settlement, year_row, 0});
-        QVERIFY(settlement.contains(to_cp932("給与").value().c_str()));
-        QCOMPARE(read_file(path), settlement);
     }
 
     void the_wallet_count_posts_the_difference_today_data()

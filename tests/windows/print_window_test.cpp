@@ -167,7 +167,7 @@ private slots:
         fixture.request(0);
         form_print window(fixture.context);
         window.show();
-        QTest::mouseClick(window.opt_b5, Qt::LeftButton);
+        window.opt_b5->click();  // ignored if the paper were disabled
         QVERIFY(window.opt_b5->isChecked());
         fixture.dialogs.answer_file(fixture.path("itiran.pdf"));
         fixture.dialogs.save_filter = QStringLiteral("PDF ファイル (*.pdf)");

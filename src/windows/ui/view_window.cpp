@@ -1,6 +1,7 @@
 #include "windows/ui/view_window.h"
 
 #include <QApplication>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -17,6 +18,14 @@ QLabel* make_total_label(QWidget* parent)
     label->setMinimumWidth(120);
     label->setMargin(4);
     return label;
+}
+
+QFrame* make_rule(Qt::Orientation orientation, QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFrameShape(orientation == Qt::Horizontal ? QFrame::HLine : QFrame::VLine);
+    line->setFrameShadow(QFrame::Plain);
+    return line;
 }
 
 ViewWindow::ViewWindow(QWidget* parent)

@@ -6,12 +6,15 @@
 
 #include <QWidget>
 
+class QFrame;
 class QLabel;
 
 namespace tavelo {
 
 // A total below a list: right-aligned, with a border.
 QLabel* make_total_label(QWidget* parent);
+// A thin plain line between the parts of a boxed table or of a window.
+QFrame* make_rule(Qt::Orientation orientation, QWidget* parent);
 
 class ViewWindow : public QWidget {
     Q_OBJECT
