@@ -1,6 +1,5 @@
 #include "windows/form_aridaka.h"
 
-#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -98,18 +97,11 @@ form_aridaka::form_aridaka(AppContext& context, QWidget* parent) : ViewWindow(pa
 // Names on the left, balances on the right, a vertical rule between them.
 QWidget* form_aridaka::build_accounts_box()
 {
-    auto* box = new QFrame(this);
-    box->setFrameShape(QFrame::Box);
-    box->setFrameShadow(QFrame::Plain);
-    auto* grid = new QGridLayout(box);
-    grid->setContentsMargins(1, 1, 1, 1);
-    grid->setSpacing(0);
+    QGridLayout* grid = make_table_grid(this);
+    QWidget* box = grid->parentWidget();
     for (int i = 0; i < shown_accounts; ++i) {
-        lbl_bank[i] = new QLabel(box);
-        lbl_kin[i] = new QLabel(box);
-        lbl_kin[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        for (QLabel* label : {lbl_bank[i], lbl_kin[i]})
-            label->setContentsMargins(8, 3, 8, 3);
+        lbl_bank[i] = make_table_cell(Qt::AlignLeft, box);
+        lbl_kin[i] = make_table_cell(Qt::AlignRight, box);
         grid->addWidget(lbl_bank[i], i, 0);
         grid->addWidget(lbl_kin[i], i, 2);
     }
