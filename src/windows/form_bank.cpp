@@ -73,10 +73,7 @@ form_bank::form_bank(AppContext& context, QWidget* parent) : ViewWindow(parent),
 
     connect(navigator, &PeriodNavigator::period_shown, this, &form_bank::bank_hyoji);
     connect(cmb_bank, &QComboBox::currentIndexChanged, this, &form_bank::cmb_bank_Click);
-    connect(lv_bank, &ListView::mouse_released, this, [this](Qt::MouseButton button, const QPoint& at) {
-        if (button == Qt::RightButton)
-            menu_context->popup(at);
-    });
+    lv_bank->pop_up_on_right_release(menu_context);
     connect(menu_sum, &QAction::triggered, this, &form_bank::menu_sum_Click);
     connect(cmd_print, &QPushButton::clicked, this, &form_bank::cmd_print_Click);
     connect(cmd_return, &QPushButton::clicked, this, &QWidget::close);

@@ -86,10 +86,7 @@ form_itiran::form_itiran(AppContext& context, QWidget* parent) : ViewWindow(pare
         m_slot = static_cast<int16_t>(navigator->slot());
         cmd_enabled();
     });
-    connect(lv_itiran, &ListView::mouse_released, this, [this](Qt::MouseButton button, const QPoint& at) {
-        if (button == Qt::RightButton)
-            menu_context->popup(at);
-    });
+    lv_itiran->pop_up_on_right_release(menu_context);
     connect(menu_sum, &QAction::triggered, this, &form_itiran::menu_sum_Click);
     connect(cmd_print, &QPushButton::clicked, this, &form_itiran::cmd_print_Click);
     connect(cmd_return, &QPushButton::clicked, this, &QWidget::close);

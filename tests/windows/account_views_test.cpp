@@ -3,6 +3,7 @@
 // difference to the counted cash. Today is 2026-12-12, the fiscal year starts in April, data since 2024.
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QtTest>
@@ -144,6 +145,9 @@ private slots:
         QCOMPARE(all_rows(w.rows()), (QList<QStringList>{{"07/01", "積立", "1,500", " ", "1,500"},
                                                           {"07/02", "払戻し", " ", "1,500", ""}}));
         w.lv_bank->selectAll();
+        QTest::mouseRelease(w.lv_bank->viewport(), Qt::RightButton, {}, QPoint(20, 10));
+        QVERIFY(w.menu_context->isVisible());
+        w.menu_context->close();
         w.menu_sum->trigger();
         QCOMPARE(f.dialogs.messages.last().text, QStringLiteral("入金合計　     1,500円\r\n出金合計　     1,500円"));
         QCOMPARE(f.dialogs.messages.last().title, QStringLiteral("選択合計"));

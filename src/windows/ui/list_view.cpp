@@ -1,6 +1,7 @@
 #include "windows/ui/list_view.h"
 
 #include <QHeaderView>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <algorithm>
@@ -91,6 +92,14 @@ void ListView::select_row(int row)
 }
 
 int ListView::row_count() const { return m_model->rowCount(); }
+
+void ListView::pop_up_on_right_release(QMenu* menu)
+{
+    connect(this, &ListView::mouse_released, menu, [menu](Qt::MouseButton button, const QPoint& at) {
+        if (button == Qt::RightButton)
+            menu->popup(at);
+    });
+}
 
 // A press where there is no row leaves no row selected, whatever the selection mode.
 void ListView::mousePressEvent(QMouseEvent* event)

@@ -11,6 +11,8 @@
 
 #include "ledger/text.h"
 
+class QMenu;
+
 namespace tavelo {
 
 class Dialogs;
@@ -33,6 +35,8 @@ public:
     // Marks the row selected and current and scrolls it into view; −1 leaves no row selected.
     void select_row(int row);
     int row_count() const;
+    // The right-click menu: pops up where the right button is released over the list.
+    void pop_up_on_right_release(QMenu* menu);
 
 signals:
     void mouse_released(Qt::MouseButton button, const QPoint& global_position);
