@@ -216,11 +216,13 @@ private slots:
         QTest::addColumn<int>("maximum");
         QTest::addColumn<QString>("first_after_page");
         QTest::addColumn<QString>("last_after_page");
-        QTest::newRow("none") << 0 << false << 0 << "=" << "=";
-        QTest::newRow("three") << 3 << false << 0 << "口座1=1,000" << "=";
-        QTest::newRow("five") << 5 << false << 0 << "口座1=1,000" << "口座5=5,000";
-        QTest::newRow("six") << 6 << true << 1 << "口座2=2,000" << "口座6=6,000";
-        QTest::newRow("twelve") << 12 << true << 7 << "口座6=6,000" << "口座10=10,000";
+        QTest::addColumn<QString>("banks");
+        QTest::addColumn<QString>("cash");
+        QTest::newRow("none") << 0 << false << 0 << "=" << "=" << "0" << "100,000";
+        QTest::newRow("three") << 3 << false << 0 << "口座1=1,000" << "=" << "6,000" << "94,000";
+        QTest::newRow("five") << 5 << false << 0 << "口座1=1,000" << "口座5=5,000" << "15,000" << "85,000";
+        QTest::newRow("six") << 6 << true << 1 << "口座2=2,000" << "口座6=6,000" << "21,000" << "79,000";
+        QTest::newRow("twelve") << 12 << true << 7 << "口座6=6,000" << "口座10=10,000" << "78,000" << "22,000";
     }
     void holdings_show_five_accounts_at_a_time()
     {
@@ -229,6 +231,8 @@ private slots:
         QFETCH(int, maximum);
         QFETCH(QString, first_after_page);
         QFETCH(QString, last_after_page);
+        QFETCH(QString, banks);
+        QFETCH(QString, cash);
         WindowFixture f;
         prepare_ledger(f, false);
         post(f.ledger, 5, 1, kind_cash_income, 100000, 1, 0, "給与");
@@ -241,7 +245,8 @@ private slots:
         QCOMPARE(w.vsc->isEnabled(), scrolls);
         QCOMPARE(w.vsc->maximum(), maximum);
         QCOMPARE(w.vsc->pageStep(), 5);
-        QCOMPARE(w.lbl_tyokin->text(), QString::fromStdString(format_amount(500 * accounts * (accounts + 1))));
+        QCOMPARE(w.lbl_tyokin->text(), banks);
+        QCOMPARE(w.lbl_genkin->text(), cash);
         QCOMPARE(w.lbl_kei->text(), QStringLiteral("100,000"));
         w.vsc->triggerAction(QAbstractSlider::SliderPageStepAdd);
         QCOMPARE(account_rows(w).first(), first_after_page);
