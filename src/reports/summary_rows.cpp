@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "ledger/calendar.h"
+#include "ledger/cash_count.h"
 #include "ledger/text.h"
 
 namespace tavelo {
@@ -81,7 +82,7 @@ Holdings holdings_rows(const Ledger& ledger)
         holdings.accounts.push_back({static_cast<int16_t>(row), ledger.accounts[row].name, ledger.accounts[row].balance});
     holdings.bank_total = ledger.bank_balance;
     holdings.total = ledger.total_balance;
-    holdings.cash = holdings.total - holdings.bank_total;
+    holdings.cash = cash_on_hand(ledger);
     return holdings;
 }
 

@@ -127,10 +127,7 @@ form_detail::form_detail(AppContext& context, QWidget* parent) : QDialog(parent)
 
     connect(opt_itiran, &QRadioButton::clicked, this, &form_detail::refill);
     connect(opt_tuki, &QRadioButton::clicked, this, &form_detail::refill);
-    connect(lv_detail, &ListView::mouse_released, this, [this](Qt::MouseButton button, const QPoint& at) {
-        if (button == Qt::RightButton)
-            menu_context->popup(at);
-    });
+    lv_detail->pop_up_on_right_release(menu_context);
     connect(menu_sum, &QAction::triggered, this, &form_detail::menu_sum_Click);
     connect(cmd_print, &QPushButton::clicked, this, &form_detail::cmd_print_Click);
     connect(cmd_return, &QPushButton::clicked, this, &form_detail::reject);

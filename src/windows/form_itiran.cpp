@@ -21,12 +21,6 @@ namespace tavelo {
 
 namespace {
 
-// The amount cell of the other side holds one space.
-QString side_cell(bool on_this_side, int64_t amount)
-{
-    return on_this_side ? amount_text(amount, AmountMask::grouped_blank_zero) : QStringLiteral(" ");
-}
-
 QString itiran_cell(const MonthlyListRow& row, int column)
 {
     const bool income = is_income_kind(row.kind);
@@ -38,9 +32,9 @@ QString itiran_cell(const MonthlyListRow& row, int column)
     case form_itiran::col_category:
         return utf8_text(row.category_name);
     case form_itiran::col_income:
-        return side_cell(income, row.income);
+        return side_amount_text(income, row.income);
     case form_itiran::col_expense:
-        return side_cell(!income, row.expense);
+        return side_amount_text(!income, row.expense);
     case form_itiran::col_balance:
         return amount_text(row.balance, AmountMask::grouped_blank_zero);
     }
@@ -92,10 +86,7 @@ form_itiran::form_itiran(AppContext& context, QWidget* parent) : ViewWindow(pare
         m_slot = static_cast<int16_t>(navigator->slot());
         cmd_enabled();
     });
-    connect(lv_itiran, &ListView::mouse_released, this, [this](Qt::MouseButton button, const QPoint& at) {
-        if (button == Qt::RightButton)
-            menu_context->popup(at);
-    });
+    lv_itiran->pop_up_on_right_release(menu_context);
     connect(menu_sum, &QAction::triggered, this, &form_itiran::menu_sum_Click);
     connect(cmd_print, &QPushButton::clicked, this, &form_itiran::cmd_print_Click);
     connect(cmd_return, &QPushButton::clicked, this, &QWidget::close);

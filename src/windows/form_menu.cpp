@@ -8,6 +8,8 @@
 #include <cstdlib>
 
 #include "storage/year_file.h"
+#include "windows/form_aridaka.h"
+#include "windows/form_bank.h"
 #include "windows/form_input.h"
 #include "windows/form_itiran.h"
 #include "windows/form_kessan.h"
@@ -132,11 +134,11 @@ void form_menu::cmd_itiran_Click()
     update();
 }
 
-// The bank account ledger arrives with its own issue; the button keeps its data check.
 void form_menu::cmd_yokin_Click()
 {
     if (!account_recorded())
         return;
+    open_child(new form_bank(m_context));
 }
 
 void form_menu::cmd_tukibetu_Click()
@@ -146,11 +148,11 @@ void form_menu::cmd_tukibetu_Click()
     open_child(new form_tuki(m_context));
 }
 
-// The current holdings arrive with their own issue; the button keeps its data check.
 void form_menu::cmd_genzai_Click()
 {
     if (!data_recorded())
         return;
+    open_child(new form_aridaka(m_context));
 }
 
 void form_menu::cmd_kessan_tuki_Click()

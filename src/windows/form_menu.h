@@ -1,6 +1,6 @@
 // The main menu: the first and last window of a run. "登録" opens the single entry window and
-// "明細読込" the statement import; the view buttons check that there is data to show (their windows
-// are not built yet); closing the menu saves the loaded year. Start-up itself (lock, definitions) is the program's, in src/app.
+// "明細読込" the statement import; the view buttons check that there is data to show and open their
+// windows, hiding the menu meanwhile; closing the menu saves the loaded year. Start-up itself (lock, definitions) is the program's, in src/app.
 #pragma once
 
 #include <QWidget>

@@ -155,9 +155,11 @@ void form_print::chk_file_Click()
     const bool to_printer = !chk_file->isChecked();
     cmb_printer->setEnabled(to_printer);
     lbl_port->setEnabled(to_printer);
-    frm_paper->setEnabled(to_printer);
-    opt_a4->setEnabled(to_printer);
-    opt_b5->setEnabled(to_printer);
+    // Without printers the file is the only way out, and the paper still sizes its PDF pages.
+    const bool paper_choice = to_printer || cmb_printer->count() == 0;
+    frm_paper->setEnabled(paper_choice);
+    opt_a4->setEnabled(paper_choice);
+    opt_b5->setEnabled(paper_choice);
 }
 
 Paper form_print::chosen_paper() const { return opt_a4->isChecked() ? Paper::a4 : Paper::b5; }

@@ -1,7 +1,6 @@
 #include "windows/form_tuki.h"
 
 #include <QComboBox>
-#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,22 +29,6 @@ constexpr int first_month_row = 2;
 constexpr int year_rule_row = first_month_row + 12;
 constexpr int year_grid_row = year_rule_row + 1;
 
-QFrame* rule(QFrame::Shape shape, QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFrameShape(shape);
-    line->setFrameShadow(QFrame::Plain);
-    return line;
-}
-
-QLabel* cell(Qt::Alignment alignment, QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setAlignment(alignment | Qt::AlignVCenter);
-    label->setContentsMargins(8, 3, 8, 3);
-    return label;
-}
-
 }  // namespace
 
 form_tuki::form_tuki(AppContext& context, QWidget* parent) : ViewWindow(parent), m_context(context)
@@ -73,34 +56,30 @@ form_tuki::form_tuki(AppContext& context, QWidget* parent) : ViewWindow(parent),
 
 QWidget* form_tuki::build_table()
 {
-    auto* box = new QFrame(this);
-    box->setFrameShape(QFrame::Box);
-    box->setFrameShadow(QFrame::Plain);
-    auto* grid = new QGridLayout(box);
-    grid->setContentsMargins(1, 1, 1, 1);
-    grid->setSpacing(0);
+    QGridLayout* grid = make_table_grid(this);
+    QWidget* box = grid->parentWidget();
     const char* headings[] = {"摘要", "入金", "出金", "残高"};
     for (int i = 0; i < 4; ++i) {
-        QLabel* heading = cell(Qt::AlignHCenter, box);
+        QLabel* heading = make_table_cell(Qt::AlignHCenter, box);
         heading->setText(QString::fromUtf8(headings[i]));
         grid->addWidget(heading, 0, 2 * i);
     }
-    grid->addWidget(rule(QFrame::HLine, box), 1, 0, 1, table_columns);
+    grid->addWidget(make_rule(Qt::Horizontal, box), 1, 0, 1, table_columns);
     for (int row = 0; row <= 12; ++row) {
         const int grid_row = row < 12 ? first_month_row + row : year_grid_row;
-        lbl_tekiyo[row] = cell(row < 12 ? Qt::AlignLeft : Qt::AlignHCenter, box);
-        lbl_in[row] = cell(Qt::AlignRight, box);
-        lbl_out[row] = cell(Qt::AlignRight, box);
-        lbl_zan[row] = cell(Qt::AlignRight, box);
+        lbl_tekiyo[row] = make_table_cell(row < 12 ? Qt::AlignLeft : Qt::AlignHCenter, box);
+        lbl_in[row] = make_table_cell(Qt::AlignRight, box);
+        lbl_out[row] = make_table_cell(Qt::AlignRight, box);
+        lbl_zan[row] = make_table_cell(Qt::AlignRight, box);
         grid->addWidget(lbl_tekiyo[row], grid_row, col_tekiyo);
         grid->addWidget(lbl_in[row], grid_row, col_in);
         grid->addWidget(lbl_out[row], grid_row, col_out);
         grid->addWidget(lbl_zan[row], grid_row, col_zan);
     }
     lbl_tekiyo[12]->setText(QStringLiteral("合計"));
-    grid->addWidget(rule(QFrame::HLine, box), year_rule_row, 0, 1, table_columns);
+    grid->addWidget(make_rule(Qt::Horizontal, box), year_rule_row, 0, 1, table_columns);
     for (int column : {col_tekiyo + 1, col_in + 1, col_out + 1})
-        grid->addWidget(rule(QFrame::VLine, box), 0, column, year_grid_row + 1, 1);
+        grid->addWidget(make_rule(Qt::Vertical, box), 0, column, year_grid_row + 1, 1);
     for (int column : {col_in, col_out, col_zan})
         grid->setColumnMinimumWidth(column, 130);
     grid->setColumnMinimumWidth(col_tekiyo, 150);

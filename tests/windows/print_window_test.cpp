@@ -146,8 +146,12 @@ private slots:
         QVERIFY(window.chk_file->isChecked());
         window.chk_file->click();
         QVERIFY(window.chk_file->isChecked());
-        for (QWidget* control : printer_and_paper_controls(window))
-            QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
+        QVERIFY(!window.cmb_printer->isEnabled());
+        QVERIFY(!window.lbl_port->isEnabled());
+        // The paper still sizes a PDF.
+        for (QWidget* control : {static_cast<QWidget*>(window.frm_paper), static_cast<QWidget*>(window.opt_a4),
+                                 static_cast<QWidget*>(window.opt_b5)})
+            QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
 
         fixture.request(0);
         fixture.dialogs.answer_file(fixture.path("itiran.txt"));
@@ -155,6 +159,21 @@ private slots:
         QCOMPARE(window.result(), int(QDialog::Accepted));
         QVERIFY(QFile::exists(fixture.path("itiran.txt")));
         QVERIFY(fixture.printers.jobs.empty());
+    }
+
+    void without_printers_a_pdf_is_written_on_the_paper_chosen()
+    {
+        PrintFixture fixture(PrinterList{});
+        fixture.request(0);
+        form_print window(fixture.context);
+        window.show();
+        window.opt_b5->click();  // ignored if the paper were disabled
+        QVERIFY(window.opt_b5->isChecked());
+        fixture.dialogs.answer_file(fixture.path("itiran.pdf"));
+        fixture.dialogs.save_filter = QStringLiteral("PDF ファイル (*.pdf)");
+        window.cmd_ok->click();
+        QCOMPARE(window.result(), int(QDialog::Accepted));
+        QCOMPARE(test_support::pdf_info(fixture.path("itiran.pdf"), QStringLiteral("Page size")), QStringLiteral("516 x 729 pts"));
     }
 
     void a_print_server_that_is_not_running_has_no_printers()
@@ -280,6 +299,7 @@ private slots:
         form_print window(fixture.context);
         window.opt_b5->setChecked(true);
         window.chk_file->click();
+        QVERIFY(!window.opt_a4->isEnabled());  // the paper chosen before the file option stays
         fixture.dialogs.answer_file(fixture.path("itiran.pdf"));
         fixture.dialogs.save_filter = QStringLiteral("PDF ファイル (*.pdf)");
         window.cmd_ok->click();

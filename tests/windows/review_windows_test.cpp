@@ -513,6 +513,8 @@ private slots:
         QTest::newRow("決算(月間)") << "cmd_kessan_tuki" << "tavelo::form_kessan" << 0;
         QTest::newRow("決算(年間)") << "cmd_kessan_nen" << "tavelo::form_kessan" << -1;
         QTest::newRow("修正") << "cmd_syusei" << "tavelo::form_syusei1" << 0;
+        QTest::newRow("預金一覧") << "cmd_yokin" << "tavelo::form_bank" << 0;
+        QTest::newRow("現在有高") << "cmd_genzai" << "tavelo::form_aridaka" << 0;
     }
     void the_menu_hides_while_a_view_is_open()
     {

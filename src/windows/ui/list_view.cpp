@@ -1,6 +1,7 @@
 #include "windows/ui/list_view.h"
 
 #include <QHeaderView>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <algorithm>
@@ -92,6 +93,14 @@ void ListView::select_row(int row)
 
 int ListView::row_count() const { return m_model->rowCount(); }
 
+void ListView::pop_up_on_right_release(QMenu* menu)
+{
+    connect(this, &ListView::mouse_released, menu, [menu](Qt::MouseButton button, const QPoint& at) {
+        if (button == Qt::RightButton)
+            menu->popup(at);
+    });
+}
+
 // A press where there is no row leaves no row selected, whatever the selection mode.
 void ListView::mousePressEvent(QMouseEvent* event)
 {
@@ -121,6 +130,11 @@ QString month_day_text(int month, int day)
 }
 
 QString amount_text(int64_t amount, AmountMask mask) { return QString::fromStdString(format_amount(amount, mask)); }
+
+QString side_amount_text(bool on_this_side, int64_t amount)
+{
+    return on_this_side ? amount_text(amount, AmountMask::grouped_blank_zero) : QStringLiteral(" ");
+}
 
 QString utf8_text(const std::string& text) { return QString::fromStdString(text); }
 

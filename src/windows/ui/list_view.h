@@ -11,6 +11,8 @@
 
 #include "ledger/text.h"
 
+class QMenu;
+
 namespace tavelo {
 
 class Dialogs;
@@ -33,6 +35,8 @@ public:
     // Marks the row selected and current and scrolls it into view; −1 leaves no row selected.
     void select_row(int row);
     int row_count() const;
+    // The right-click menu: pops up where the right button is released over the list.
+    void pop_up_on_right_release(QMenu* menu);
 
 signals:
     void mouse_released(Qt::MouseButton button, const QPoint& global_position);
@@ -51,6 +55,8 @@ private:
 // Cell texts: "04/15" for the 15th of April; an amount with one of the masks.
 QString month_day_text(int month, int day);
 QString amount_text(int64_t amount, AmountMask mask);
+// An amount cell of an income / expense pair ("#,#"); the other side's cell holds one space.
+QString side_amount_text(bool on_this_side, int64_t amount);
 QString utf8_text(const std::string& text);
 
 // The box of a right-click menu's "選択合計": the text with an OK button and the title "選択合計".

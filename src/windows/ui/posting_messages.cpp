@@ -8,9 +8,9 @@
 
 namespace tavelo {
 
-std::optional<int> confirm_entry_posting(AppContext& context, QWidget* parent, const Date& date)
+std::optional<int> confirm_entry_posting(AppContext& context, QWidget* parent, const Date& date, const QString& question)
 {
-    if (!context.dialogs.ask_yes_no(parent, QStringLiteral("これでいいですか？")))
+    if (!context.dialogs.ask_yes_no(parent, question))
         return std::nullopt;
     return note_entry_date(context.ledger, date, context.clock.today());
 }

@@ -3,6 +3,7 @@
 // could not be saved or repaired, a run that must end).
 #pragma once
 
+#include <QString>
 #include <optional>
 #include <string>
 
@@ -16,8 +17,10 @@ namespace tavelo {
 
 struct AppContext;
 
-// Asks "これでいいですか？"; on Yes notes the fiscal year of the date and returns it.
-std::optional<int> confirm_entry_posting(AppContext& context, QWidget* parent, const Date& date);
+// Asks "これでいいですか？" (or a question of the caller's); on Yes notes the fiscal year of the date
+// and returns it.
+std::optional<int> confirm_entry_posting(AppContext& context, QWidget* parent, const Date& date,
+                                         const QString& question = QStringLiteral("これでいいですか？"));
 
 // False, after telling the user, when the new names would not fit the definition file.
 bool registry_takes_new_names(AppContext& context, QWidget* parent, const NewNames& names);

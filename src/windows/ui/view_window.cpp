@@ -1,6 +1,8 @@
 #include "windows/ui/view_window.h"
 
 #include <QApplication>
+#include <QFrame>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -16,6 +18,33 @@ QLabel* make_total_label(QWidget* parent)
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setMinimumWidth(120);
     label->setMargin(4);
+    return label;
+}
+
+QFrame* make_rule(Qt::Orientation orientation, QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFrameShape(orientation == Qt::Horizontal ? QFrame::HLine : QFrame::VLine);
+    line->setFrameShadow(QFrame::Plain);
+    return line;
+}
+
+QGridLayout* make_table_grid(QWidget* parent)
+{
+    auto* box = new QFrame(parent);
+    box->setFrameShape(QFrame::Box);
+    box->setFrameShadow(QFrame::Plain);
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(1, 1, 1, 1);
+    grid->setSpacing(0);
+    return grid;
+}
+
+QLabel* make_table_cell(Qt::Alignment alignment, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setAlignment(alignment | Qt::AlignVCenter);
+    label->setContentsMargins(8, 3, 8, 3);
     return label;
 }
 

@@ -6,12 +6,21 @@
 
 #include <QWidget>
 
+class QFrame;
+class QGridLayout;
 class QLabel;
 
 namespace tavelo {
 
 // A total below a list: right-aligned, with a border.
 QLabel* make_total_label(QWidget* parent);
+// A thin plain line between the parts of a boxed table or of a window.
+QFrame* make_rule(Qt::Orientation orientation, QWidget* parent);
+// A plain box around a table of labels. Its grid has no spacing, so that the rules between the
+// columns sit in grid columns of their own; the box is the grid's parentWidget().
+QGridLayout* make_table_grid(QWidget* parent);
+// A label cell of such a table, with room around its text.
+QLabel* make_table_cell(Qt::Alignment alignment, QWidget* parent);
 
 class ViewWindow : public QWidget {
     Q_OBJECT

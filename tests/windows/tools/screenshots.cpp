@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "ledger/cash_count.h"
 #include "ledger/cp932.h"
 #include "ledger/posting.h"
 #include "app/single_copy_lock.h"
@@ -24,6 +25,8 @@
 #include "storage/statement_settings.h"
 #include "windows/app_context.h"
 #include "windows/charts/table_chart_stack.h"
+#include "windows/form_aridaka.h"
+#include "windows/form_bank.h"
 #include "windows/form_detail.h"
 #include "windows/form_input.h"
 #include "windows/form_itiran.h"
@@ -38,6 +41,7 @@
 #include "windows/form_start.h"
 #include "windows/form_syusei1.h"
 #include "windows/form_tuki.h"
+#include "windows/ui/amount_box.h"
 #include "windows/ui/brand.h"
 #include "windows/ui/byte_limited_edit.h"
 #include "windows/ui/list_view.h"
@@ -303,6 +307,26 @@ int main(int argc, char* argv[])
     {
         form_syusei1 syusei(context);
         shoot(&syusei, QStringLiteral("form_syusei1"));
+    }
+    {
+        form_bank bank_ledger(context);
+        bank_ledger.show();
+        bank_ledger.lv_bank->select_row(1);
+        shoot(&bank_ledger, QStringLiteral("form_bank"));
+    }
+    {
+        form_aridaka aridaka(context);
+        shoot(&aridaka, QStringLiteral("form_aridaka"));
+    }
+    {
+        // The wallet counted: 1,200 yen less than the ledger's cash, and the question before posting.
+        form_aridaka aridaka(context);
+        aridaka.show();
+        aridaka.txt_temoto->set_amount(static_cast<int32_t>(cash_on_hand(ledger) - 1200));
+        shoot(&aridaka, QStringLiteral("form_aridaka_counted"));
+        aridaka.show();
+        shoot_modal(QStringLiteral("wallet_count_question"), [&] { aridaka.cmd_syogo->click(); });
+        aridaka.close();
     }
     shoot_modal(QStringLiteral("selection_sum"), [&] {
         show_selection_sum(dialogs, &menu, income_expense_sum_text(5000, 16725));
