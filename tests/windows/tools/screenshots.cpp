@@ -286,14 +286,14 @@ int main(int argc, char* argv[])
                 [&] { dialogs.message(nullptr, QStringLiteral("二重起動出来ません"), Dialogs::Icon::stop); });
     shoot_modal(QStringLiteral("question_yes_no"), [&] { dialogs.ask_yes_no(&menu, QStringLiteral("これでいいですか？")); });
     shoot_modal(QStringLiteral("failed_save"), [&] {
-        ask_after_failed_save(dialogs, &menu, FileError{data.path().toStdString() + "/zenmo.def", "No space left on device"});
+        ask_after_failed_save(dialogs, &menu, FileError{data.path().toStdString() + "/zenmo.def", "ディスクの空きがありません"});
     });
     shoot_modal(QStringLiteral("failed_save_after_change"), [&] {
-        const FileError error{data.path().toStdString() + "/2026.zmo", "No space left on device"};
+        const FileError error{data.path().toStdString() + "/2026.zmo", "ディスクの空きがありません"};
         ask_to_retry_save(dialogs, &menu, error, SaveMoment::after_change);
     });
     shoot_modal(QStringLiteral("failed_save_written"), [&] {
-        const FileError error{data.path().toStdString(), "Input/output error", true};
+        const FileError error{data.path().toStdString(), "システムエラー: Input/output error", true};
         ask_to_retry_save(dialogs, &menu, error, SaveMoment::after_change);
     });
     shoot_modal(QStringLiteral("lock_of_another_host"), [&] {
