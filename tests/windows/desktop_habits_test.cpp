@@ -227,8 +227,8 @@ private slots:
 
         QCalendarWidget* calendar = picker.calendarWidget();
         calendar->setCurrentPage(2026, 12);
-        calendar->show();
-        QVERIFY(QTest::qWaitForWindowExposed(calendar));
+        calendar->window()->show();  // the pop-up that holds it
+        QVERIFY(QTest::qWaitForWindowExposed(calendar->window()));
         auto* year = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_yearbutton"));
         auto* month = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
         QVERIFY(year && month);
@@ -246,6 +246,7 @@ private slots:
         QVERIFY(!calendar->dateTextFormat(QDate(2026, 12, 12)).hasProperty(QTextFormat::ForegroundBrush));
         // A later "today" greys out fewer days.
         picker.set_latest({2026, 12, 20});
+        calendar->setCurrentPage(2026, 12);
         QVERIFY(!calendar->dateTextFormat(QDate(2026, 12, 13)).hasProperty(QTextFormat::ForegroundBrush));
         QCOMPARE(calendar->dateTextFormat(QDate(2026, 12, 21)).foreground().color(), greyed);
         QCOMPARE(calendar->maximumDate(), QDate(2026, 12, 20));

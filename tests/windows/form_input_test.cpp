@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
+#include <limits>
 
 #include "ledger/posting.h"
 #include "ledger/registry.h"
@@ -749,8 +750,8 @@ private slots:
         QCOMPARE(labels.size(), 1);
         QCOMPARE(labels[0]->text(), QStringLiteral("円"));
         QVERIFY(labels[0]->x() - (w.txt_kingaku->x() + w.txt_kingaku->width()) <= style::spacing);
-        // The largest amount a change can show fits the box.
-        w.txt_kingaku->set_amount(2147483647);
+        // The longest amount the box can be given (a negative batch line being changed) fits it.
+        w.txt_kingaku->set_amount(std::numeric_limits<int32_t>::min());
         QVERIFY(w.txt_kingaku->fontMetrics().horizontalAdvance(w.txt_kingaku->text()) < w.txt_kingaku->width() - 8);
         // Space above the buttons.
         QVERIFY(w.cmd_input->y() - (w.txt_kingaku->mapTo(&w, QPoint(0, w.txt_kingaku->height())).y()) >= 2 * style::spacing);

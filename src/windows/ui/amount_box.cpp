@@ -49,10 +49,12 @@ AmountBox::AmountBox(Dialogs& dialogs, QWidget* parent) : QLineEdit(parent), m_d
 
 QSize AmountBox::sizeHint() const
 {
-    // Qt's line edit asks for 17 "x"; the amount's own text replaces them.
+    // Qt's line edit asks for 17 "x"; the longest amount it can show, and a digit's room for the
+    // caret, replace them.
     const QFontMetrics metrics = fontMetrics();
     QSize hint = QLineEdit::sizeHint();
-    hint.rwidth() += metrics.horizontalAdvance(QStringLiteral("2,147,483,647")) - 17 * metrics.horizontalAdvance(u'x') + 2;
+    hint.rwidth() += metrics.horizontalAdvance(QStringLiteral("-2,147,483,648")) + metrics.horizontalAdvance(u'0') -
+                     17 * metrics.horizontalAdvance(u'x');
     return hint;
 }
 

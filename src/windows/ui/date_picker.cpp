@@ -23,8 +23,9 @@ QTextCharFormat coloured(const QColor& colour)
     return format;
 }
 
-// Qt's navigation bar reads "12月 2026": the year button (with the spacer that holds its place
-// while the year is typed) goes before the month button, and the year reads "2026年".
+// Qt's navigation bar reads "12月 2026": the month button, the spacer that holds the year's place
+// while the year is typed, the year button. Here the spacer and the year go before the month, and
+// the year reads "2026年".
 void put_year_before_month(QCalendarWidget* calendar)
 {
     auto* year_edit = calendar->findChild<QSpinBox*>(QStringLiteral("qt_calendar_yearedit"));
@@ -39,15 +40,10 @@ void put_year_before_month(QCalendarWidget* calendar)
         return;
     const int month_index = bar->indexOf(month_button);
     const int year_index = bar->indexOf(year_button);
-    if (month_index < 0 || year_index != month_index + 1)
+    if (month_index < 0 || year_index <= month_index)
         return;
-    QLayoutItem* year = bar->takeAt(year_index);
-    QLayoutItem* place = nullptr;
-    if (year_index < bar->count() && bar->itemAt(year_index)->spacerItem())
-        place = bar->takeAt(year_index);
-    if (place)
-        bar->insertItem(month_index, place);
-    bar->insertItem(month_index, year);
+    for (int moved = 0; moved < year_index - month_index; ++moved)
+        bar->insertItem(month_index + moved, bar->takeAt(month_index + moved + 1));
 }
 
 }  // namespace
