@@ -4,7 +4,6 @@
 // digits of one width, and the help page when no browser starts.
 #include <QCalendarWidget>
 #include <QDialogButtonBox>
-#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +19,7 @@
 #include <functional>
 
 #include "support/entry_windows.h"
+#include "support/review_windows.h"
 #include "windows/form_input.h"
 #include "windows/form_menu.h"
 #include "windows/form_multi.h"
@@ -281,10 +281,7 @@ private slots:
     {
         QTemporaryDir folder;
         const QString page = folder.filePath(QStringLiteral("index.html"));
-        QFile file(page);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("<html><body><h1>Tavelo \xe3\x83\x98\xe3\x83\xab\xe3\x83\x97</h1></body></html>");
-        file.close();
+        write_file(page, QStringLiteral("<html><body><h1>Tavelo ヘルプ</h1></body></html>").toUtf8());
 
         for (const QString& browser : {QStringLiteral("false"), QStringLiteral("/nonexistent/xdg-open")}) {
             HelpOpener opener(page, {browser});

@@ -121,11 +121,12 @@ QSize DatePicker::sizeHint() const
     QSize hint = QDateEdit::sizeHint();
     const QFontMetrics metrics = fontMetrics();
     const auto width_of = [&](const QDate& day) {
-        return metrics.horizontalAdvance(locale().toString(day, displayFormat()) + u' ');
+        return metrics.horizontalAdvance(locale().toString(day, displayFormat()));
     };
     const int measured = std::max(width_of(minimumDate()), width_of(maximumDate()));
     const int longest = width_of(QDate(2026, 12, 28));
-    hint.rwidth() += std::max(0, longest - measured);
+    // And a digit's width of air before the arrow, which Qt's hint leaves out.
+    hint.rwidth() += std::max(0, longest - measured) + metrics.horizontalAdvance(u'0');
     return hint;
 }
 
