@@ -2,6 +2,7 @@
 // program: tavelo_screenshots <output folder>. Run by scripts/screenshots.sh.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QRadioButton>
 #include <QDir>
@@ -39,6 +40,7 @@
 #include "windows/form_tuki.h"
 #include "windows/ui/brand.h"
 #include "windows/ui/byte_limited_edit.h"
+#include "windows/ui/date_picker.h"
 #include "windows/ui/list_view.h"
 #include "windows/ui/qt_dialogs.h"
 #include "windows/ui/save_now.h"
@@ -161,6 +163,8 @@ int main(int argc, char* argv[])
     {
         form_input input(context);
         shoot(&input, QStringLiteral("form_input"));
+        // The date box's calendar: the month of today, with the days after today greyed out.
+        shoot(input.cmb_date->calendarWidget()->window(), QStringLiteral("calendar"));
     }
     {
         form_multi multi(context, nullptr, 0);
