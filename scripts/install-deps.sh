@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config clang
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev libgl-dev libcups2-dev
+  qt6-base-dev qt6-translations-l10n libgl-dev libcups2-dev
   cups printer-driver-cups-pdf poppler-utils
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core
   xvfb xauth

@@ -1,11 +1,12 @@
 #include "app/single_copy_lock.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "storage/files.h"
 
 namespace tavelo {
 
@@ -78,7 +79,7 @@ SingleCopyLock::Outcome SingleCopyLock::lock(bool over_other_host)
     for (int round = 0; round < 5; ++round) {
         const int fd = ::open(m_path.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) {
-            m_reason = std::strerror(errno);
+            m_reason = reason_of(errno);
             return Outcome::failed;
         }
         struct stat info {};
@@ -92,7 +93,7 @@ SingleCopyLock::Outcome SingleCopyLock::lock(bool over_other_host)
             ::close(fd);
             if (error == EWOULDBLOCK)
                 return Outcome::another_copy_runs;
-            m_reason = std::strerror(error);
+            m_reason = reason_of(error);
             return Outcome::failed;
         }
         if (!same_file(fd, m_path)) {
@@ -106,7 +107,7 @@ SingleCopyLock::Outcome SingleCopyLock::lock(bool over_other_host)
             return Outcome::another_host;
         }
         if (!write_owner(fd)) {
-            m_reason = std::strerror(errno);
+            m_reason = reason_of(errno);
             ::close(fd);
             return Outcome::failed;
         }

@@ -108,8 +108,9 @@ int run_tavelo(QApplication& app)
     BackupLog backups;
     AppContext context{ledger, clock, folder, dialogs, prompts};
     context.backups = &backups;
-    HelpKey help([&dialogs] {
-        if (!open_help_page())
+    HelpOpener help_page(help_page_path());
+    HelpKey help([&dialogs, &help_page] {
+        if (!help_page.open())
             dialogs.beep();
     });
     app.installEventFilter(&help);

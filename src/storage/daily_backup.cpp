@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -56,7 +55,7 @@ std::optional<FileError> make_folder(const std::string& path)
 {
     if (::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST)
         return std::nullopt;
-    return FileError{path, std::strerror(errno)};
+    return FileError{path, reason_of(errno)};
 }
 
 // Day folders beyond the most recent ones are removed; failures only leave an extra day behind.
@@ -75,7 +74,7 @@ std::optional<FileError> fill_day_folder(const std::string& folder, const std::s
 {
     std::string staging = day_path + std::string(unfinished_marker) + "XXXXXX";
     if (!::mkdtemp(staging.data()))
-        return FileError{backups, std::strerror(errno)};
+        return FileError{backups, reason_of(errno)};
     auto fail = [&](FileError error) {
         std::error_code ignored;
         fs::remove_all(staging, ignored);
@@ -88,7 +87,7 @@ std::optional<FileError> fill_day_folder(const std::string& folder, const std::s
         return fail(*error);
     reach_step(fault);
     if (::rename(staging.c_str(), day_path.c_str()) != 0)
-        return fail(FileError{day_path, std::strerror(errno)});
+        return fail(FileError{day_path, reason_of(errno)});
     return sync_folder(backups, fault);
 }
 

@@ -14,9 +14,27 @@
 
 namespace tavelo {
 
+std::string reason_of(int error_code)
+{
+    switch (error_code) {
+    case ENOSPC:
+        return "ディスクの空きがありません";
+    case EDQUOT:
+        return "ディスクの使用量の上限を超えました";
+    case EACCES:
+    case EPERM:
+        return "アクセスする権限がありません";
+    case EROFS:
+        return "読み取り専用です";
+    case ENOENT:
+        return "ファイルまたはフォルダがありません";
+    }
+    return std::string("システムエラー: ") + std::strerror(error_code);
+}
+
 namespace {
 
-FileError error_of(const std::string& path, int code) { return {path, std::strerror(code)}; }
+FileError error_of(const std::string& path, int code) { return {path, reason_of(code)}; }
 
 // A folder that refuses new names is read-only to the user, whatever the system calls it.
 FileError folder_error_of(const std::string& path, int code)
@@ -373,7 +391,9 @@ std::optional<FileError> ensure_folder(const std::string& path)
     std::error_code error;
     std::filesystem::create_directories(path, error);
     if (error)
-        return FileError{path, error.message()};
+        return FileError{path, error.category() == std::generic_category() || error.category() == std::system_category()
+                                   ? reason_of(error.value())
+                                   : error.message()};
     return std::nullopt;
 }
 

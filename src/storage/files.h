@@ -1,5 +1,5 @@
 // File services: whole-file reads, atomic replacement, existence, removal and moves, the data
-// folder and CR-delimited lines. Every failure carries the path and the system's reason.
+// folder and CR-delimited lines. Every failure carries the path and the reason (reason_of).
 #pragma once
 
 #include <cstddef>
@@ -10,6 +10,10 @@
 #include <vector>
 
 namespace tavelo {
+
+// Why a file operation failed, as the user reads it: the common reasons (disk full, no permission,
+// read-only, missing) in Japanese, any other as "システムエラー: " and the system's own text.
+std::string reason_of(int error_code);
 
 struct FileError {
     std::string path;

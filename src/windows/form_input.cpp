@@ -1,7 +1,6 @@
 #include "windows/form_input.h"
 
 #include <QEvent>
-#include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -13,6 +12,7 @@
 #include "windows/ui/amount_box.h"
 #include "windows/ui/byte_limited_edit.h"
 #include "windows/ui/date_picker.h"
+#include "windows/ui/focus_return.h"
 #include "windows/ui/name_combo.h"
 #include "windows/ui/posting_messages.h"
 #include "windows/ui/style.h"
@@ -76,27 +76,20 @@ void form_input::build_controls()
         button->setAutoDefault(false);
     cmd_input->setEnabled(false);
 
-    auto* fields = new QGridLayout;
-    fields->setHorizontalSpacing(style::spacing);
-    fields->setVerticalSpacing(style::spacing);
-    const std::pair<const char*, QWidget*> rows[] = {{"日付", cmb_date},     {"摘要", txt_tekiyou},
-                                                     {"種別", cmb_kind},     {"分類", cmb_bunrui},
-                                                     {"金融機関名", cmb_bank}, {"金額", txt_kingaku}};
-    int row = 0;
-    for (const auto& [caption, control] : rows) {
-        fields->addWidget(new QLabel(QString::fromUtf8(caption), this), row, 0);
-        fields->addWidget(control, row, 1);
-        ++row;
-    }
-    fields->addWidget(new QLabel(QStringLiteral("円"), this), row - 1, 2);
-    fields->setColumnMinimumWidth(1, 300);
-
+    lbl_status = style::make_status_line(this);
 
     auto* top = new QVBoxLayout(this);
     style::set_window_layout(top);
-    top->addLayout(fields);
-    top->addSpacing(style::spacing);
+    top->addLayout(style::field_grid({{QStringLiteral("日付"), cmb_date, true},
+                                      {QStringLiteral("摘要"), txt_tekiyou},
+                                      {QStringLiteral("種別"), cmb_kind, true},
+                                      {QStringLiteral("分類"), cmb_bunrui},
+                                      {QStringLiteral("金融機関名"), cmb_bank},
+                                      {QStringLiteral("金額"), style::amount_with_yen(txt_kingaku, this), true}},
+                                     this));
+    top->addSpacing(style::space_above_buttons);
     top->addLayout(style::button_row({cmd_input, cmd_multi, cmd_clear, cmd_cansel}));
+    top->addWidget(lbl_status);
     style::fix_dialog_size(this);
     setWindowFlag(Qt::WindowMinimizeButtonHint, true);
 }
@@ -200,10 +193,12 @@ void form_input::cmd_input_Click()
     const int month = entry.date.month;
     switch (change_mode() ? post_change(record, month, *fiscal_year) : post_new(record, month, *fiscal_year)) {
     case PostingEnd::posted:
-        if (change_mode())
+        if (change_mode()) {
             accept();
-        else
-            clear();
+            return;
+        }
+        clear();
+        lbl_status->setText(registered_entry_text(entry.date, entry.description, entry.amount));
         return;
     case PostingEnd::kept:
         return;
@@ -243,14 +238,16 @@ void form_input::cmd_multi_Click()
     const std::optional<NameChoice> bank = is_bank_kind(entry.kind) ? std::optional(entry.account) : std::nullopt;
     batch.take_over(entry.date, entry.stored_date, bank,
                     {entry.description, category_side(entry.kind).value_or(side_income), entry.category, entry.amount});
-    m_context.dialogs.run_modal(batch);
+    const bool posted = m_context.dialogs.run_modal(batch) == QDialog::Accepted;
     if (change_mode() || m_context.must_end) {
         done(QDialog::Rejected);
         return;
     }
-    show();
+    show_with_focus(this);
     refill_banks();
     clear();
+    if (posted)
+        lbl_status->setText(registered_batch_text(batch.batch_date(), static_cast<int>(batch.batch().lines.size())));
 }
 
 void form_input::reject()

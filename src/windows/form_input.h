@@ -13,6 +13,7 @@
 #include "storage/entry_posting.h"
 #include "windows/app_context.h"
 
+class QLabel;
 class QPushButton;
 
 namespace tavelo {
@@ -45,6 +46,8 @@ public:
     QPushButton* cmd_multi;
     QPushButton* cmd_clear;
     QPushButton* cmd_cansel;
+    // What the last registration recorded, until the next one.
+    QLabel* lbl_status;
 
 public slots:
     void cmb_kind_Click();

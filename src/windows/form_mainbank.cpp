@@ -19,8 +19,8 @@ form_mainbank::form_mainbank(Dialogs& dialogs, QWidget* owner) : FixedDialog(own
 {
     Label1 = new QLabel(QStringLiteral("メインバンクは？"), this);
     txt_mainbank = new ByteLimitedEdit(name_max_bytes, dialogs, this);
-    // Room for ten full-width characters.
-    txt_mainbank->setMinimumWidth(txt_mainbank->fontMetrics().horizontalAdvance(QString(11, QChar(u'銀'))));
+    // Ten full-width characters fit with room to spare, so the window does not look cramped.
+    txt_mainbank->setMinimumWidth(txt_mainbank->fontMetrics().horizontalAdvance(QString(16, QChar(u'銀'))));
     Label1->setBuddy(txt_mainbank);
     cmd_ok = style::make_button(QStringLiteral("ＯＫ"), this);
     cmd_ok->setDefault(true);
@@ -30,7 +30,7 @@ form_mainbank::form_mainbank(Dialogs& dialogs, QWidget* owner) : FixedDialog(own
     style::set_window_layout(layout);
     layout->addWidget(Label1);
     layout->addWidget(txt_mainbank);
-    layout->addSpacing(style::spacing);
+    layout->addSpacing(style::space_above_buttons);
     layout->addLayout(style::button_row({cmd_ok}));
     style::fix_dialog_size(this);
 

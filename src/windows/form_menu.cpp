@@ -17,6 +17,7 @@
 #include "windows/form_syusei1.h"
 #include "windows/form_tuki.h"
 #include "windows/ui/brand.h"
+#include "windows/ui/focus_return.h"
 #include "windows/ui/save_now.h"
 #include "windows/ui/style.h"
 
@@ -97,9 +98,8 @@ void form_menu::child_closed()
         close();
         return;
     }
-    show();
-    raise();
-    activateWindow();
+    // Back on the button that opened the window.
+    show_with_focus(this);
     update();
 }
 

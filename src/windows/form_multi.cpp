@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -17,6 +18,7 @@
 #include "storage/posting_across_years.h"
 #include "windows/form_multi_add.h"
 #include "windows/ui/date_picker.h"
+#include "windows/ui/list_row_delegate.h"
 #include "windows/ui/name_combo.h"
 #include "windows/ui/posting_messages.h"
 #include "windows/ui/style.h"
@@ -85,20 +87,26 @@ void form_multi::build_controls()
     lv_multi->headerItem()->setTextAlignment(column_category, Qt::AlignCenter);
     lv_multi->headerItem()->setTextAlignment(column_amount, Qt::AlignRight | Qt::AlignVCenter);
     lv_multi->setRootIsDecorated(false);
+    lv_multi->setUniformRowHeights(true);
+    lv_multi->setAllColumnsShowFocus(true);
+    lv_multi->setItemDelegate(new ListRowDelegate(lv_multi));
     lv_multi->setSelectionMode(QAbstractItemView::SingleSelection);
     lv_multi->setContextMenuPolicy(Qt::CustomContextMenu);
     lv_multi->setColumnWidth(column_description, 230);
     lv_multi->setColumnWidth(column_side, 70);
     lv_multi->setColumnWidth(column_category, 150);
-    lv_multi->setMinimumSize(580, 260);
+    lv_multi->setMinimumSize(600, 260);
     lbl_in = new QLabel(this);
     lbl_out = new QLabel(this);
     lbl_sa_str = new QLabel(this);
     lbl_sa = new QLabel(this);
     for (QLabel* label : {lbl_in, lbl_out, lbl_sa}) {
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        label->setMinimumWidth(120);
+        style::use_amount_font(label);
+        // Room for the largest sum a batch can reach without a jump of the layout.
+        label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("9,999,999,999円")));
     }
+    lbl_status = style::make_status_line(this);
     cmd_input = style::make_button(QStringLiteral("登録"), this);
     cmd_clear = style::make_button(QStringLiteral("クリア"), this);
     cmd_cansel = style::make_button(QStringLiteral("キャンセル"), this);
@@ -121,13 +129,40 @@ void form_multi::build_controls()
     header->addWidget(chk_bank);
     header->addWidget(cmb_bank, 1);
 
-    auto* totals = new QGridLayout;
-    totals->addWidget(new QLabel(QStringLiteral("収入計"), this), 0, 0);
+    auto* tools = new QHBoxLayout;
+    tools->setSpacing(4);
+    for (QAction* action : std::initializer_list<QAction*>{menu_add, menu_edit, menu_del, nullptr, menu_up, menu_down, nullptr, menu_csv}) {
+        if (!action) {
+            tools->addSpacing(style::spacing);
+            continue;
+        }
+        auto* button = new QToolButton(this);
+        button->setDefaultAction(action);
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        button->setMinimumWidth(56);
+        tool_row.append(button);
+        tools->addWidget(button);
+    }
+    tools->addStretch();
+
+    auto* totals_box = new QFrame(this);
+    totals_box->setFrameShape(QFrame::StyledPanel);
+    auto* totals = new QGridLayout(totals_box);
+    totals->setContentsMargins(style::spacing, style::spacing / 2, style::spacing, style::spacing / 2);
+    totals->setHorizontalSpacing(2 * style::spacing);
+    totals->setVerticalSpacing(4);
+    totals->addWidget(new QLabel(QStringLiteral("収入計"), totals_box), 0, 0);
     totals->addWidget(lbl_in, 0, 1);
-    totals->addWidget(new QLabel(QStringLiteral("支出計"), this), 1, 0);
+    totals->addWidget(new QLabel(QStringLiteral("支出計"), totals_box), 1, 0);
     totals->addWidget(lbl_out, 1, 1);
-    totals->addWidget(lbl_sa_str, 2, 0);
-    totals->addWidget(lbl_sa, 2, 1);
+    auto* rule = new QFrame(totals_box);
+    rule->setFrameShape(QFrame::HLine);
+    rule->setFrameShadow(QFrame::Sunken);
+    totals->addWidget(rule, 2, 0, 1, 2);
+    totals->addWidget(lbl_sa_str, 3, 0);
+    totals->addWidget(lbl_sa, 3, 1);
+    for (QLabel* label : {lbl_in, lbl_out, lbl_sa_str, lbl_sa})
+        label->setParent(totals_box);
 
     auto* buttons = new QVBoxLayout;
     buttons->addStretch();
@@ -135,15 +170,17 @@ void form_multi::build_controls()
         buttons->addWidget(button);
 
     auto* footer = new QHBoxLayout;
-    footer->addLayout(totals);
+    footer->addWidget(totals_box, 0, Qt::AlignBottom);
     footer->addStretch();
     footer->addLayout(buttons);
 
     auto* top = new QVBoxLayout(this);
     style::set_window_layout(top);
     top->addLayout(header);
+    top->addLayout(tools);
     top->addWidget(lv_multi);
     top->addLayout(footer);
+    top->addWidget(lbl_status);
     style::fix_dialog_size(this);
 }
 
@@ -182,14 +219,17 @@ void form_multi::hyoji()
         item->setText(column_amount, QString::fromStdString(format_amount(line.amount, AmountMask::grouped_blank_zero)));
         rows.append(item);
     }
-    // The blank row: selecting it appends at the end.
+    // The blank row: selecting it appends at the end. Its hint is drawn, not held.
     auto* blank = new QTreeWidgetItem;
     blank->setText(column_amount, QStringLiteral(" "));
+    blank->setData(column_description, ListRowDelegate::hint_role, QStringLiteral("（ここに追加）"));
     rows.append(blank);
+    const QFont amounts = style::amount_font(lv_multi->font());
     for (QTreeWidgetItem* item : rows) {
         item->setTextAlignment(column_side, Qt::AlignCenter);
         item->setTextAlignment(column_category, Qt::AlignCenter);
         item->setTextAlignment(column_amount, Qt::AlignRight | Qt::AlignVCenter);
+        item->setFont(column_amount, amounts);
     }
     lv_multi->addTopLevelItems(rows);
     if (m_batch.selected_line > 0 && m_batch.selected_line <= rows.size()) {
@@ -205,8 +245,11 @@ void form_multi::hyoji()
     const bool surplus = totals.income >= totals.expense;
     lbl_sa_str->setText(surplus ? QStringLiteral("差引収入") : QStringLiteral("差引支出"));
     lbl_sa->setText(yen(surplus ? totals.income - totals.expense : totals.expense - totals.income));
+    update_menu();
     check();
 }
+
+Date form_multi::batch_date() const { return cmb_date->value(); }
 
 BatchInput form_multi::batch_input() const
 {
@@ -228,6 +271,7 @@ void form_multi::selection_changed()
     const QList<QTreeWidgetItem*> selected = lv_multi->selectedItems();
     m_batch.selected_line =
         selected.isEmpty() ? int16_t{0} : static_cast<int16_t>(lv_multi->indexOfTopLevelItem(selected.first()) + 1);
+    update_menu();
 }
 
 void form_multi::update_menu()
@@ -260,11 +304,14 @@ void form_multi::run_line_dialog(bool edit_line)
     if (edit_line)
         dialog.edit(m_batch.lines[m_batch.selected_line - 1]);
     if (m_context.dialogs.run_modal(dialog) == QDialog::Accepted) {
-        BatchLine line = batch_line(m_batch, m_context.ledger, dialog.line());
+        const LineInput input = dialog.line();
+        BatchLine line = batch_line(m_batch, m_context.ledger, input);
         if (edit_line)
             replace_selected_line(m_batch, std::move(line));
         else
             add_line(m_batch, std::move(line));
+        lbl_status->setText((edit_line ? QStringLiteral("変更しました: ") : QStringLiteral("追加しました: ")) +
+                            entry_note(input.description, input.amount));
     }
     hyoji();
 }
@@ -313,6 +360,7 @@ void form_multi::menu_csv_Click()
     select_end_if_unselected(m_batch);
     for (const CsvRecord& record : read.records)
         add_multi_zenmo(record.description, record.side, 0, record.amount);
+    lbl_status->setText(QStringLiteral("CSV読込: %1行を追加しました").arg(read.records.size()));
     hyoji();
 }
 

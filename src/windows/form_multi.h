@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
 #include <optional>
 #include <string>
 
@@ -20,6 +21,7 @@ class QCheckBox;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QToolButton;
 class QTreeWidget;
 
 namespace tavelo {
@@ -38,6 +40,8 @@ public:
     bool change_mode() const { return m_correction != nullptr; }
     const Batch& batch() const { return m_batch; }
     const Ledger& ledger() const { return m_context.ledger; }
+    // The date the lines are booked on.
+    Date batch_date() const;
 
     // The hand-over from the entry window: its date (stored_date: the stored date of the entry being
     // changed, kept as it is), its bank when it names one, and its line as the first line (a typed
@@ -49,7 +53,7 @@ public:
     void hyoji();
     void check();
     void edit();
-    // Sets the pop-up menu's items for the selected row.
+    // Sets the line commands (the pop-up menu's items and the tool row's buttons) for the selected row.
     void update_menu();
 
     DatePicker* cmb_date;
@@ -70,6 +74,10 @@ public:
     QAction* menu_up;
     QAction* menu_down;
     QAction* menu_csv;
+    // The same commands as buttons above the list, for those who never right-click.
+    QList<QToolButton*> tool_row;
+    // What the last command did to the lines, until the next one.
+    QLabel* lbl_status;
 
 public slots:
     void chk_bank_Click();

@@ -1,7 +1,5 @@
 #include "windows/form_multi_add.h"
 
-#include <QGridLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -32,20 +30,14 @@ form_multi_add::form_multi_add(const Ledger& ledger, const Batch& batch, Dialogs
     cmd_clear->setAutoDefault(false);
     cmd_cansel->setAutoDefault(false);
 
-    auto* fields = new QGridLayout;
-    fields->addWidget(new QLabel(QStringLiteral("摘要"), this), 0, 0);
-    fields->addWidget(txt_tekiyou, 0, 1);
-    fields->addWidget(new QLabel(QStringLiteral("種別"), this), 1, 0);
-    fields->addWidget(cmb_kind, 1, 1);
-    fields->addWidget(new QLabel(QStringLiteral("分類"), this), 2, 0);
-    fields->addWidget(cmb_bunrui, 2, 1);
-    fields->addWidget(new QLabel(QStringLiteral("金額"), this), 3, 0);
-    fields->addWidget(txt_kingaku, 3, 1);
-    fields->addWidget(new QLabel(QStringLiteral("円"), this), 3, 2);
-    fields->setColumnMinimumWidth(1, 280);
     auto* top = new QVBoxLayout(this);
     style::set_window_layout(top);
-    top->addLayout(fields);
+    top->addLayout(style::field_grid({{QStringLiteral("摘要"), txt_tekiyou},
+                                      {QStringLiteral("種別"), cmb_kind, true},
+                                      {QStringLiteral("分類"), cmb_bunrui},
+                                      {QStringLiteral("金額"), style::amount_with_yen(txt_kingaku, this), true}},
+                                     this));
+    top->addSpacing(style::space_above_buttons);
     top->addLayout(style::button_row({cmd_input, cmd_clear, cmd_cansel}));
     style::fix_dialog_size(this);
 

@@ -17,7 +17,7 @@ YearPosting posting(EntrySwitchOutcome outcome, PostStatus status = PostStatus::
     p.outcome = outcome;
     p.post = {status, static_cast<int16_t>(status == PostStatus::ok ? 1 : 0)};
     if (with_error)
-        p.error = FileError{"/data/2025.zmo", "No space left on device"};
+        p.error = FileError{"/data/2025.zmo", "ディスクの空きがありません"};
     p.entry_removed = removed;
     return p;
 }
@@ -39,10 +39,10 @@ TEST(PostingReport, SaysWhatTheWindowTells)
         {posting(EntrySwitchOutcome::ready, PostStatus::out_of_range), PostingEnd::kept, "金額が大きすぎます！",
          NoticeKind::refusal},
         {posting(EntrySwitchOutcome::save_failed, PostStatus::ok, true), PostingEnd::kept,
-         "/data/2025.zmo: No space left on device", NoticeKind::file_failure},
+         "/data/2025.zmo: ディスクの空きがありません", NoticeKind::file_failure},
         // A repair that could not be written; a plain cancel of the damaged-file dialog says nothing more.
         {posting(EntrySwitchOutcome::abandoned, PostStatus::ok, true), PostingEnd::kept,
-         "/data/2025.zmo: No space left on device", NoticeKind::file_failure},
+         "/data/2025.zmo: ディスクの空きがありません", NoticeKind::file_failure},
         {posting(EntrySwitchOutcome::abandoned), PostingEnd::kept, "", NoticeKind::file_failure},
         // Storage has shown its message already.
         {posting(EntrySwitchOutcome::must_end), PostingEnd::must_end, "", NoticeKind::file_failure},

@@ -29,7 +29,7 @@ TEST(AtomicWrite, AWriteThatFailsMidwayLeavesThePreviousFileWhole)
         auto error = write_file_atomically(path, "new contents that are longer", &fault);
         ASSERT_TRUE(error);
         EXPECT_EQ(error->path, path) << "the file the user knows, not its temporary file";
-        EXPECT_EQ(error->reason, "No space left on device");
+        EXPECT_EQ(error->reason, "ディスクの空きがありません");
         EXPECT_EQ(folder_snapshot(folder.path()), (std::map<std::string, std::string>{{"2005.zmo", "previous contents"}}))
             << "no temporary file is left either";
     }
@@ -77,7 +77,7 @@ TEST(AtomicWrite, AFolderThatCannotBeSyncedAfterTheRenamesStillHasTheNewFiles)
                                           &fault);
     ASSERT_TRUE(error);
     EXPECT_TRUE(error->replaced);
-    EXPECT_EQ(error->message(), folder.path() + ": Input/output error");
+    EXPECT_EQ(error->message(), folder.path() + ": システムエラー: Input/output error");
     // The record stays until the next start, which finds the files complete and only clears it.
     EXPECT_TRUE(test_support::file_exists_in(folder.path(), commit_record_name));
     ASSERT_EQ(finish_interrupted_commit(folder.path()), std::nullopt);
@@ -243,7 +243,25 @@ TEST(AtomicWrite, ReportsTheSystemsReasonWithThePath)
     auto error = write_file_atomically(folder.file("missing/zenmo.def"), "x");
     ASSERT_TRUE(error);
     EXPECT_EQ(error->path, folder.file("missing/zenmo.def"));
-    EXPECT_EQ(error->reason, "No such file or directory");
+    EXPECT_EQ(error->reason, "ファイルまたはフォルダがありません");
+}
+
+// The reasons a user meets most are told in Japanese; any other keeps the system's text, which is
+// what a search for help needs.
+TEST(FileErrorReason, CommonReasonsInJapaneseTheRestWithTheSystemsText)
+{
+    const std::pair<int, std::string> cases[] = {
+        {ENOSPC, "ディスクの空きがありません"},
+        {EDQUOT, "ディスクの使用量の上限を超えました"},
+        {EACCES, "アクセスする権限がありません"},
+        {EPERM, "アクセスする権限がありません"},
+        {EROFS, "読み取り専用です"},
+        {ENOENT, "ファイルまたはフォルダがありません"},
+        {EIO, "システムエラー: Input/output error"},
+        {EISDIR, "システムエラー: Is a directory"},
+    };
+    for (const auto& [code, reason] : cases)
+        EXPECT_EQ(reason_of(code), reason) << code;
 }
 
 // Sets environment variables for one test and restores them afterwards.

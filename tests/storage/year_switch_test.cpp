@@ -190,7 +190,7 @@ TEST(SwitchYear, AFailedSaveLoadsNothing)
     SwitchResult result = fixture.choose_year(0, good);
     EXPECT_EQ(result.outcome, SwitchOutcome::save_failed);
     ASSERT_TRUE(result.error);
-    EXPECT_EQ(result.error->reason, "No space left on device");
+    EXPECT_EQ(result.error->reason, "ディスクの空きがありません");
     EXPECT_EQ(fixture.ledger.shown_year, 2005);
     EXPECT_EQ(fixture.ledger.entry_count, 8);
     EXPECT_EQ(fixture.ledger.data_changed, 1);

@@ -2,8 +2,10 @@
 // ever, another fiscal year, a refusal), change mode and the hand-over to the batch window.
 #include <QAbstractItemView>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QtTest>
+#include <limits>
 
 #include "ledger/posting.h"
 #include "ledger/registry.h"
@@ -17,6 +19,7 @@
 #include "windows/ui/date_picker.h"
 #include "windows/ui/name_combo.h"
 #include "windows/ui/popup_combo.h"
+#include "windows/ui/style.h"
 
 using namespace tavelo;
 using namespace tavelo::test_support;
@@ -281,6 +284,8 @@ private slots:
         QCOMPARE(w.cmb_bank->count(), 1);
         QCOMPARE(w.txt_kingaku->text(), QStringLiteral("0"));  // cleared for the next entry
         QCOMPARE(w.cmb_kind->currentIndex(), 0);
+        // A note of what was recorded stays without a click.
+        QCOMPARE(w.lbl_status->text(), QStringLiteral("登録しました: 6/1 預け入れ 1,000円"));
     }
 
     void a_failed_save_keeps_the_entry_and_offers_to_try_again()
@@ -294,7 +299,7 @@ private slots:
         confirm(f, w);  // the box is answered 保存せずに続ける
         const QString year_file = QString::fromStdString(year_file_path_for(f.context.data_folder, 2026));
         QCOMPARE(f.dialogs.choices.size(), 1);
-        QVERIFY(f.dialogs.choices[0].text.contains(year_file + QStringLiteral("\n") + QString::fromLocal8Bit(strerror(28))));
+        QVERIFY(f.dialogs.choices[0].text.contains(year_file + QStringLiteral("\n") + QStringLiteral("ディスクの空きがありません")));
         QCOMPARE(f.dialogs.choices[0].buttons, (QStringList{QStringLiteral("再試行"), QStringLiteral("保存せずに続ける")}));
         QCOMPARE(month_descriptions(f.ledger, 12), QStringList{QStringLiteral("電気代")});
         QCOMPARE(f.ledger.data_changed, 1);  // saved at the next year switch or at 終了
@@ -328,7 +333,7 @@ private slots:
         QCOMPARE(f.dialogs.choices.size(), 1);
         fill(w, {2026, 3, 10}, QStringLiteral("前年度"), 200);  // March belongs to fiscal year 2025
         confirm(f, w);
-        QCOMPARE(f.dialogs.message_texts(), QStringList{year_file(f, 2026) + QStringLiteral(": No space left on device")});
+        QCOMPARE(f.dialogs.message_texts(), QStringList{year_file(f, 2026) + QStringLiteral(": ディスクの空きがありません")});
         QCOMPARE(f.dialogs.messages[0].icon, Dialogs::Icon::stop);
         QCOMPARE(f.ledger.shown_year, 2026);
         QCOMPARE(f.ledger.entry_count, 1);
@@ -606,7 +611,7 @@ private slots:
         CorrectionLink link;
         form_input w(f.context, &link);
         move_into_fiscal_2025(f, w);
-        QCOMPARE(f.dialogs.message_texts(), QStringList{year_file(f, 2026) + QStringLiteral(": No space left on device")});
+        QCOMPARE(f.dialogs.message_texts(), QStringList{year_file(f, 2026) + QStringLiteral(": ディスクの空きがありません")});
         QCOMPARE(f.ledger.shown_year, 2026);
         QCOMPARE(month_descriptions(f.ledger, 5), (QStringList{"a", "b"}));
         QCOMPARE(f.ledger.data_changed, 1);
@@ -708,6 +713,48 @@ private slots:
         QVERIFY(ran);
         QCOMPARE(f.ledger.expense_category_count, 2);  // a cancelled batch registers nothing
         QCOMPARE(w.txt_kingaku->text(), QStringLiteral("0"));
+        QCOMPARE(w.lbl_status->text(), QString());
+
+        // A posted batch is noted by the entry window, which is shown again.
+        fill(w, {2026, 11, 30}, QStringLiteral("昼食"), 300);
+        f.dialogs.answer_window<form_multi>([&](form_multi& batch) {
+            batch.cmb_date->set_value({2026, 12, 1});
+            batch.add_multi_zenmo("夕食", side_expense, 1, 800);
+            batch.hyoji();
+            f.dialogs.answer_yes_no({true});
+            batch.cmd_input->click();
+        });
+        w.cmd_multi->click();
+        QStringList posted = month_descriptions(f.ledger, 12);
+        posted.sort();
+        QCOMPARE(posted, (QStringList{QStringLiteral("夕食"), QStringLiteral("昼食")}));
+        QCOMPARE(w.lbl_status->text(), QStringLiteral("登録しました: 12/1 2件"));
+    }
+
+    // Date and amount keep their natural widths ("円" right after the amount); the other fields end
+    // where the row of buttons ends.
+    void the_form_lines_up_with_its_buttons()
+    {
+        WindowFixture f;
+        prepare_ledger(f);
+        form_input w(f.context);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const auto right_edge = [&w](const QWidget* widget) { return widget->mapTo(&w, QPoint(widget->width(), 0)).x(); };
+        for (const QWidget* field : {static_cast<QWidget*>(w.txt_tekiyou), static_cast<QWidget*>(w.cmb_bunrui),
+                                     static_cast<QWidget*>(w.cmb_bank)})
+            QCOMPARE(right_edge(field), right_edge(w.cmd_cansel));
+        QVERIFY(right_edge(w.cmb_date) < right_edge(w.cmd_cansel) - 100);
+        QVERIFY(right_edge(w.txt_kingaku) < right_edge(w.cmd_cansel) - 100);
+        const auto labels = w.txt_kingaku->parentWidget()->findChildren<QLabel*>();
+        QCOMPARE(labels.size(), 1);
+        QCOMPARE(labels[0]->text(), QStringLiteral("円"));
+        QVERIFY(labels[0]->x() - (w.txt_kingaku->x() + w.txt_kingaku->width()) <= style::spacing);
+        // The longest amount the box can be given (a negative batch line being changed) fits it.
+        w.txt_kingaku->set_amount(std::numeric_limits<int32_t>::min());
+        QVERIFY(w.txt_kingaku->fontMetrics().horizontalAdvance(w.txt_kingaku->text()) < w.txt_kingaku->width() - 8);
+        // Space above the buttons.
+        QVERIFY(w.cmd_input->y() - (w.txt_kingaku->mapTo(&w, QPoint(0, w.txt_kingaku->height())).y()) >= 2 * style::spacing);
     }
 };
 

@@ -166,7 +166,7 @@ private slots:
         QCOMPARE(asked.icon, Dialogs::Icon::stop);
         // A line of its own names the file being replaced, not its temporary file, and one the reason.
         QVERIFY(asked.text.split(u'\n').contains(definitions_file(fixture)));
-        QVERIFY(asked.text.split(u'\n').contains(QString::fromLocal8Bit(strerror(28))));
+        QVERIFY(asked.text.split(u'\n').contains(QStringLiteral("ディスクの空きがありません")));
         QVERIFY(QFile::exists(definitions_file(fixture)));
         QCOMPARE(fixture.ledger.data_changed, 0);
     }
@@ -197,7 +197,7 @@ private slots:
         });
         menu.close();
         QVERIFY(text.split(u'\n').contains(definitions_file(fixture)));
-        QVERIFY(text.split(u'\n').contains(QString::fromLocal8Bit(strerror(28))));
+        QVERIFY(text.split(u'\n').contains(QStringLiteral("ディスクの空きがありません")));
         QCOMPARE(finished.count(), 1);
         QCOMPARE(finished[0][0].toInt(), EXIT_SUCCESS);
         QVERIFY(!menu.isVisible());

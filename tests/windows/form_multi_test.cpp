@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QMenu>
 #include <QPushButton>
+#include <QToolButton>
 #include <QtTest>
 
 #include "ledger/posting.h"
@@ -11,6 +12,7 @@
 #include "storage/year_file.h"
 #include "support/batch_window.h"
 #include "windows/ui/date_picker.h"
+#include "windows/ui/list_row_delegate.h"
 
 using namespace tavelo;
 using namespace tavelo::test_support;
@@ -31,6 +33,22 @@ void confirm(WindowFixture& f, form_multi& w)
 {
     f.dialogs.answer_yes_no({true});
     w.cmd_input->click();
+}
+
+QStringList tool_captions(const form_multi& w)
+{
+    QStringList out;
+    for (const QToolButton* button : w.tool_row)
+        out << button->text();
+    return out;
+}
+
+QList<bool> tools_enabled(const form_multi& w)
+{
+    QList<bool> out;
+    for (const QToolButton* button : w.tool_row)
+        out << button->isEnabled();
+    return out;
 }
 
 QStringList descriptions(const form_multi& w)
@@ -90,14 +108,19 @@ private slots:
         add_through_dialog(f.dialogs, w, {QStringLiteral("x"), 0, 0, 20, {}});
         QCOMPARE(descriptions(w), (QStringList{"a", "x", "b", "c"}));
         QCOMPARE(w.lv_multi->indexOfTopLevelItem(w.lv_multi->currentItem()), 2);  // "b" stays selected
+        QCOMPARE(w.lbl_status->text(), QStringLiteral("追加しました: x 20円"));
 
         struct Case {
             int row;
             bool up, down, edit;
         };
+        // The tool row offers the menu's commands, enabled as the menu is, as soon as a row is selected.
+        QCOMPARE(tool_captions(w), (QStringList{QStringLiteral("追加"), QStringLiteral("編集"), QStringLiteral("削除"),
+                                                QStringLiteral("上へ"), QStringLiteral("下へ"), QStringLiteral("CSV読込")}));
         for (Case c : {Case{1, false, true, true}, Case{2, true, true, true}, Case{4, true, false, true},
                        Case{5, false, false, false}}) {
             select_list_row(w, c.row);
+            QCOMPARE(tools_enabled(w), (QList<bool>{true, c.edit, c.edit, c.up, c.down, true}));
             w.update_menu();
             QCOMPARE(w.menu_up->isEnabled(), c.up);
             QCOMPARE(w.menu_down->isEnabled(), c.down);
@@ -106,6 +129,12 @@ private slots:
             QVERIFY(w.menu_add->isEnabled());
             QVERIFY(w.menu_csv->isEnabled());
         }
+        // The blank row holds nothing; its hint is only drawn.
+        QTreeWidgetItem* blank = w.lv_multi->topLevelItem(4);
+        QCOMPARE(blank->text(0), QString());
+        QCOMPARE(blank->data(0, ListRowDelegate::hint_role).toString(), QStringLiteral("（ここに追加）"));
+        QCOMPARE(w.lv_multi->topLevelItem(0)->data(0, ListRowDelegate::hint_role), QVariant());
+        QVERIFY(w.lv_multi->visualItemRect(blank).height() >= ListRowDelegate::row_height);
 
         select_list_row(w, 4);
         run_menu(w, w.menu_up);
@@ -129,6 +158,7 @@ private slots:
         });
         w.edit();
         QCOMPARE(w.batch().lines[1].amount, 1234);
+        QCOMPARE(w.lbl_status->text(), QStringLiteral("変更しました: b 1,234円"));
         QCOMPARE(w.batch().lines.size(), 3u);
     }
 

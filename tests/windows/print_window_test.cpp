@@ -335,7 +335,7 @@ private slots:
         window.cmd_ok->click();
         QVERIFY(window.isVisible());
         QCOMPARE(fixture.dialogs.message_texts(),
-                 QStringList{QStringLiteral("ファイルに出力できません。\n%1: No such file or directory").arg(path)});
+                 QStringList{QStringLiteral("ファイルに出力できません。\n%1: ファイルまたはフォルダがありません").arg(path)});
         QCOMPARE(fixture.dialogs.messages[0].icon, Dialogs::Icon::stop);
     }
 

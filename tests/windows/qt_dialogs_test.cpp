@@ -137,7 +137,7 @@ private slots:
         QtDialogs dialogs;
         SeenBox seen;
         answer_box(seen, press);
-        const FileError error{"/data/2026.zmo", "No space left on device"};
+        const FileError error{"/data/2026.zmo", "ディスクの空きがありません"};
         QCOMPARE(ask_to_retry_save(dialogs, nullptr, error, SaveMoment(moment)), retry);
         QCOMPARE(seen.icon, QMessageBox::Critical);
         QCOMPARE(seen.buttons, (QStringList{QStringLiteral("再試行"), give_up_caption(SaveMoment(moment))}));
@@ -165,12 +165,12 @@ private slots:
         QFETCH(int, moment);
         QFETCH(bool, replaced);
         QFETCH(QString, ending);
-        const FileError error{"/data/zenmo.def", "No space left on device", replaced};
+        const FileError error{"/data/zenmo.def", "ディスクの空きがありません", replaced};
         const QString text = failed_save_text(error, SaveMoment(moment));
         const QString opening = replaced ? QStringLiteral("ファイルは書き込みましたが、ディスクに確実に\n"
                                                           "記録されたかを確かめられませんでした。")
                                          : QStringLiteral("データを保存できませんでした。");
-        QCOMPARE(text, opening + QStringLiteral("\n\n/data/zenmo.def\nNo space left on device\n\n"
+        QCOMPARE(text, opening + QStringLiteral("\n\n/data/zenmo.def\nディスクの空きがありません\n\n"
                                                 "「再試行」でもう一度保存します。\n") +
                            ending);
     }

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 
 #include "windows/ui/dialogs.h"
+#include "windows/ui/style.h"
 
 namespace tavelo {
 
@@ -41,7 +42,20 @@ AmountBox::AmountBox(Dialogs& dialogs, QWidget* parent) : QLineEdit(parent), m_d
     setText(QString::fromStdString(m_input.text()));
     // Full-width digits from an input method are not digits here.
     setAttribute(Qt::WA_InputMethodEnabled, false);
+    style::use_amount_font(this);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(this, &QLineEdit::textChanged, this, &AmountBox::take_edit);
+}
+
+QSize AmountBox::sizeHint() const
+{
+    // Qt's line edit asks for 17 "x"; the longest amount it can show, and a digit's room for the
+    // caret, replace them.
+    const QFontMetrics metrics = fontMetrics();
+    QSize hint = QLineEdit::sizeHint();
+    hint.rwidth() += metrics.horizontalAdvance(QStringLiteral("-2,147,483,648")) + metrics.horizontalAdvance(u'0') -
+                     17 * metrics.horizontalAdvance(u'x');
+    return hint;
 }
 
 void AmountBox::set_amount(int32_t amount)

@@ -1,6 +1,6 @@
 // The amount box of the entry windows: shows an AmountInput and hands it what the user types. Only
 // digits and Backspace are typed; another character beeps; Delete resets it to 0; the caret cannot
-// move left, so the amount is edited at its end only.
+// move left, so the amount is edited at its end only. Shown in the amount font (digits of one width).
 #pragma once
 
 #include <QLineEdit>
@@ -19,6 +19,10 @@ public:
 
     int32_t amount() const { return m_input.amount(); }
     void set_amount(int32_t amount);
+
+    // As wide as the largest amount an entry can hold, no wider.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
 signals:
     // The text was rewritten after a change; the window re-checks its input.

@@ -1,12 +1,15 @@
-// The entry windows' date: a date box with a calendar pop-up in Japanese month and weekday names, on
-// which no day after the latest selectable one (today) can be chosen. The stored date of an entry
-// being changed is kept as it is until the user picks another, even one the calendar cannot show.
+// The entry windows' date: a date box reading "2026年12月5日(土)" with a calendar pop-up headed
+// "2026年12月", Saturdays in blue and Sundays in red, on which the days after the latest selectable
+// one (today) are greyed out and cannot be chosen. The stored date of an entry being changed is
+// kept as it is until the user picks another, even one the calendar cannot show.
 #pragma once
 
 #include <QDateEdit>
 #include <optional>
 
 #include "ledger/calendar.h"
+
+class QCalendarWidget;
 
 namespace tavelo {
 
@@ -25,7 +28,14 @@ public:
     void show_stored(const Date& date);
     bool keeps_stored() const { return m_stored.has_value(); }
 
+    // Wide enough for the longest date ("2026年12月28日(月)"), whichever date is shown.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 private:
+    void set_up_calendar(QCalendarWidget* calendar);
+    void grey_out_later_days();
+
     std::optional<Date> m_stored;
 };
 

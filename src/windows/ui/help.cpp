@@ -1,10 +1,12 @@
 #include "windows/ui/help.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QProcess>
 #include <QUrl>
+
+#include "windows/ui/help_window.h"
 
 namespace tavelo {
 
@@ -20,12 +22,48 @@ QString help_page_path()
     return {};
 }
 
-bool open_help_page()
+HelpOpener::HelpOpener(QString page, QStringList browser_command, QObject* parent)
+    : QObject(parent), m_page(std::move(page)), m_browser_command(std::move(browser_command))
 {
-    const QString page = help_page_path();
-    if (page.isEmpty())
+}
+
+HelpOpener::~HelpOpener() = default;
+
+bool HelpOpener::open()
+{
+    if (m_page.isEmpty())
         return false;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+    if (m_window && m_window->isVisible()) {
+        show_window();
+        return true;
+    }
+    // The opener's exit tells whether a browser took the page; it may run as long as the browser.
+    auto* browser = new QProcess(this);
+    connect(browser, &QProcess::finished, this, [this, browser](int code, QProcess::ExitStatus status) {
+        if (status != QProcess::NormalExit || code != 0)
+            show_window();
+        browser->deleteLater();
+    });
+    connect(browser, &QProcess::errorOccurred, this, [this, browser](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        show_window();
+        browser->deleteLater();
+    });
+    browser->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    browser->setStandardOutputFile(QProcess::nullDevice());
+    browser->start(m_browser_command.value(0),
+                   m_browser_command.mid(1) << QUrl::fromLocalFile(m_page).toString());
+    return true;
+}
+
+void HelpOpener::show_window()
+{
+    if (!m_window)
+        m_window = std::make_unique<HelpWindow>(m_page);
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
 }
 
 HelpKey::HelpKey(std::function<void()> open, QObject* parent) : QObject(parent), m_open(std::move(open)) {}

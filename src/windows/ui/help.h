@@ -1,19 +1,43 @@
-// F1 in any window opens Tavelo's own help page (an HTML file installed with the program) in the
-// desktop's browser.
+// F1 in any window opens Tavelo's own help page (an HTML file installed with the program): in the
+// desktop's browser, or, when no browser starts, in a help window of the program's own.
 #pragma once
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <memory>
 
 namespace tavelo {
+
+class HelpWindow;
 
 // The installed help page: <prefix>/share/tavelo/help/index.html beside <prefix>/bin, or
 // help/index.html beside the program in a build folder. Empty when neither exists.
 QString help_page_path();
 
-// Opens the page with the desktop's browser; false when there is no page or no browser.
-bool open_help_page();
+// Opens one help page. The browser is started through a command (the desktop's opener, xdg-open,
+// unless a test names another); when it cannot start or ends with a failure, the page is shown in
+// the help window. The window closes when this object goes, at the end of the run.
+class HelpOpener : public QObject {
+    Q_OBJECT
+public:
+    explicit HelpOpener(QString page, QStringList browser_command = {QStringLiteral("xdg-open")},
+                        QObject* parent = nullptr);
+    ~HelpOpener() override;
+
+    // False when there is no page to open.
+    bool open();
+    // The help window, once it has been needed.
+    HelpWindow* window() const { return m_window.get(); }
+
+private:
+    void show_window();
+
+    QString m_page;
+    QStringList m_browser_command;
+    std::unique_ptr<HelpWindow> m_window;
+};
 
 // Watches every key of the application and runs `open` for F1.
 class HelpKey : public QObject {

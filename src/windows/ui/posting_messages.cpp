@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "ledger/text.h"
 #include "windows/app_context.h"
 #include "windows/ui/dialogs.h"
 #include "windows/ui/save_now.h"
@@ -61,6 +62,28 @@ PostingEnd tell_posting_report(AppContext& context, QWidget* parent, const Posti
     if (report.save_after)
         save_change_now(context, parent);
     return report.end;
+}
+
+namespace {
+
+QString month_day(const Date& date) { return QStringLiteral("%1/%2").arg(date.month).arg(date.day); }
+
+}  // namespace
+
+QString entry_note(const std::string& description, int32_t amount)
+{
+    const QString yen = QString::fromStdString(format_amount(amount, AmountMask::grouped)) + u'円';
+    return description.empty() ? yen : QString::fromStdString(description) + u' ' + yen;
+}
+
+QString registered_entry_text(const Date& date, const std::string& description, int32_t amount)
+{
+    return QStringLiteral("登録しました: ") + month_day(date) + u' ' + entry_note(description, amount);
+}
+
+QString registered_batch_text(const Date& date, int lines)
+{
+    return QStringLiteral("登録しました: %1 %2件").arg(month_day(date)).arg(lines);
 }
 
 }  // namespace tavelo

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -31,5 +32,12 @@ bool texts_storable(AppContext& context, QWidget* parent, const std::optional<st
 // Shows the report's message, saves what the attempt changed at once (save_now.h) and returns how
 // the posting ended; must_end is also noted in the context, and the window then closes.
 PostingEnd tell_posting_report(AppContext& context, QWidget* parent, const PostingReport& report);
+
+// An entry or a line in a status note: "給与 250,000円" (an empty description is left out).
+QString entry_note(const std::string& description, int32_t amount);
+// The status line after a registration: "登録しました: 11/25 給与 250,000円".
+QString registered_entry_text(const Date& date, const std::string& description, int32_t amount);
+// The status line after a batch: "登録しました: 11/25 3件".
+QString registered_batch_text(const Date& date, int lines);
 
 }  // namespace tavelo

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 
+#include "windows/ui/focus_return.h"
 #include "windows/ui/style.h"
 
 namespace tavelo {
@@ -35,6 +36,7 @@ void QtDialogs::message(QWidget* parent, const QString& text, Icon icon, const Q
     style::set_button_size(ok);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
+    const FocusReturn focus(parent);
     box.exec();
 }
 
@@ -47,6 +49,7 @@ bool QtDialogs::ask_yes_no(QWidget* parent, const QString& text, const QString& 
     style::set_button_size(no);
     box.setDefaultButton(yes);
     box.setEscapeButton(no);
+    const FocusReturn focus(parent);
     box.exec();
     return box.clickedButton() == yes;
 }
@@ -64,6 +67,7 @@ int QtDialogs::choose(QWidget* parent, const QString& text, const QStringList& b
     }
     box.setDefaultButton(added.value(0));
     box.setEscapeButton(added.value(cancel_index));
+    const FocusReturn focus(parent);
     box.exec();
     const auto index = added.indexOf(box.clickedButton());
     return index >= 0 ? static_cast<int>(index) : cancel_index;
@@ -71,12 +75,13 @@ int QtDialogs::choose(QWidget* parent, const QString& text, const QStringList& b
 
 QString QtDialogs::open_file(QWidget* parent, const QString& caption, const QString& filter)
 {
+    const FocusReturn focus(parent);
     return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
 }
 
 namespace {
 
-// Qt's own file dialog speaks the desktop's language only with Qt's translations installed.
+// The save dialog's words are ours, whatever Qt's translation offers.
 void set_japanese_labels(QFileDialog& dialog)
 {
     dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("保存する場所:"));
@@ -106,6 +111,7 @@ QString QtDialogs::save_file(QWidget* parent, const QString& caption, const QStr
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);  // asked below, in Japanese
     set_japanese_labels(dialog);
+    const FocusReturn focus(parent);
     // The dialog comes back with its folder and name until a name is accepted or it is cancelled.
     while (dialog.exec() == QDialog::Accepted) {
         const QString path = dialog.selectedFiles().value(0);
@@ -122,7 +128,11 @@ QString QtDialogs::save_file(QWidget* parent, const QString& caption, const QStr
     return {};
 }
 
-int QtDialogs::run_modal(QDialog& window) { return window.exec(); }
+int QtDialogs::run_modal(QDialog& window)
+{
+    const FocusReturn focus(window.parentWidget());
+    return window.exec();
+}
 
 void QtDialogs::beep() { QApplication::beep(); }
 

@@ -1,6 +1,17 @@
 #include "windows/ui/row_table_model.h"
 
+#include <QGuiApplication>
+
+#include "windows/ui/style.h"
+
 namespace tavelo {
+
+RowTableModelBase::RowTableModelBase(std::vector<ListColumn> columns, QObject* parent)
+    : QAbstractTableModel(parent), m_columns(std::move(columns))
+{
+    if (!style::digits_share_one_width(QGuiApplication::font()))
+        m_amount_font = style::amount_font(QGuiApplication::font());
+}
 
 QVariant RowTableModelBase::headerData(int section, Qt::Orientation orientation, int role) const
 {
@@ -22,6 +33,8 @@ QVariant RowTableModelBase::data(const QModelIndex& index, int role) const
         return cell_text(index.row(), index.column());
     if (role == Qt::TextAlignmentRole)
         return static_cast<int>(m_columns[static_cast<size_t>(index.column())].alignment | Qt::AlignVCenter);
+    if (role == Qt::FontRole && m_amount_font && (m_columns[static_cast<size_t>(index.column())].alignment & Qt::AlignRight))
+        return *m_amount_font;
     return {};
 }
 

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QFont>
 #include <QString>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -17,13 +19,12 @@ struct ListColumn {
     int twips = 0;
 };
 
-// Headers and alignment; the rows and their texts are the derived model's.
+// Headers and alignment; the rows and their texts are the derived model's. Right-aligned columns
+// hold amounts: they take the amount font (style.h) when the application's font has digits of
+// different widths.
 class RowTableModelBase : public QAbstractTableModel {
 public:
-    explicit RowTableModelBase(std::vector<ListColumn> columns, QObject* parent = nullptr)
-        : QAbstractTableModel(parent), m_columns(std::move(columns))
-    {
-    }
+    explicit RowTableModelBase(std::vector<ListColumn> columns, QObject* parent = nullptr);
 
     const std::vector<ListColumn>& columns() const { return m_columns; }
     int columnCount(const QModelIndex& parent = QModelIndex()) const override
@@ -38,6 +39,7 @@ protected:
 
 private:
     std::vector<ListColumn> m_columns;
+    std::optional<QFont> m_amount_font;
 };
 
 // Rows of type Row; cell_text(row, column) gives a cell's text, column being the window's column

@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QWindowStateChangeEvent>
 
+#include "windows/ui/style.h"
+
 namespace tavelo {
 
 QLabel* make_total_label(QWidget* parent)
@@ -17,6 +19,7 @@ QLabel* make_total_label(QWidget* parent)
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setMinimumWidth(120);
+    style::use_amount_font(label);
     label->setMargin(4);
     return label;
 }

@@ -2,6 +2,7 @@
 // program: tavelo_screenshots <output folder>. Run by scripts/screenshots.sh.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QRadioButton>
 #include <QDir>
@@ -44,6 +45,7 @@
 #include "windows/ui/amount_box.h"
 #include "windows/ui/brand.h"
 #include "windows/ui/byte_limited_edit.h"
+#include "windows/ui/date_picker.h"
 #include "windows/ui/list_view.h"
 #include "windows/ui/period_navigator.h"
 #include "windows/ui/qt_dialogs.h"
@@ -193,6 +195,8 @@ int main(int argc, char* argv[])
     {
         form_input input(context);
         shoot(&input, QStringLiteral("form_input"));
+        // The date box's calendar: the month of today, with the days after today greyed out.
+        shoot(input.cmb_date->calendarWidget()->window(), QStringLiteral("calendar"));
     }
     {
         form_multi multi(context, nullptr, 0);
@@ -360,14 +364,14 @@ int main(int argc, char* argv[])
                 [&] { dialogs.message(nullptr, QStringLiteral("二重起動出来ません"), Dialogs::Icon::stop); });
     shoot_modal(QStringLiteral("question_yes_no"), [&] { dialogs.ask_yes_no(&menu, QStringLiteral("これでいいですか？")); });
     shoot_modal(QStringLiteral("failed_save"), [&] {
-        ask_after_failed_save(dialogs, &menu, FileError{data.path().toStdString() + "/zenmo.def", "No space left on device"});
+        ask_after_failed_save(dialogs, &menu, FileError{data.path().toStdString() + "/zenmo.def", "ディスクの空きがありません"});
     });
     shoot_modal(QStringLiteral("failed_save_after_change"), [&] {
-        const FileError error{data.path().toStdString() + "/2026.zmo", "No space left on device"};
+        const FileError error{data.path().toStdString() + "/2026.zmo", "ディスクの空きがありません"};
         ask_to_retry_save(dialogs, &menu, error, SaveMoment::after_change);
     });
     shoot_modal(QStringLiteral("failed_save_written"), [&] {
-        const FileError error{data.path().toStdString(), "Input/output error", true};
+        const FileError error{data.path().toStdString(), "システムエラー: Input/output error", true};
         ask_to_retry_save(dialogs, &menu, error, SaveMoment::after_change);
     });
     shoot_modal(QStringLiteral("lock_of_another_host"), [&] {
