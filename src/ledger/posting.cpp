@@ -1,9 +1,11 @@
 #include "ledger/posting.h"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <limits>
 #include <new>
+#include <utility>
 
 #include "ledger/calendar.h"
 
@@ -11,41 +13,41 @@ namespace tavelo {
 
 namespace {
 
-// The figures one operation moves, collected first and written only once all of them fit.
+// The figures one operation or one group moves, collected first and written only once all of them
+// fit: a figure touched twice is judged by its sum.
 class FigureChange {
 public:
     void add(int32_t& target, int64_t delta, bool watched_for_negative = false)
     {
-        for (size_t i = 0; i < used_; ++i) {
-            if (items_[i].target == &target) {
-                items_[i].delta += delta;
-                items_[i].watched |= watched_for_negative;
-                return;
-            }
+        if (Item* item = find(&target)) {
+            item->delta += delta;
+            item->watched |= watched_for_negative;
+            return;
         }
-        assert(used_ < items_.size());
-        items_[used_++] = {&target, delta, watched_for_negative};
+        const Item item{&target, delta, watched_for_negative};
+        if (used_ < first_.size())
+            first_[used_++] = item;
+        else
+            more_.push_back(item);
     }
 
     PostStatus check(bool refuse_negative) const
     {
-        for (size_t i = 0; i < used_; ++i) {
-            int64_t result = int64_t{*items_[i].target} + items_[i].delta;
-            if (result < std::numeric_limits<int32_t>::min() || result > std::numeric_limits<int32_t>::max())
-                return PostStatus::out_of_range;
-        }
-        if (!refuse_negative)
-            return PostStatus::ok;
-        for (size_t i = 0; i < used_; ++i)
-            if (items_[i].watched && items_[i].delta != 0 && int64_t{*items_[i].target} + items_[i].delta < 0)
-                return PostStatus::negative_total;
-        return PostStatus::ok;
+        bool fits = true;
+        bool negative = false;
+        each([&](const Item& item) {
+            const int64_t result = int64_t{*item.target} + item.delta;
+            fits = fits && result >= std::numeric_limits<int32_t>::min() && result <= std::numeric_limits<int32_t>::max();
+            negative = negative || (item.watched && item.delta != 0 && result < 0);
+        });
+        if (!fits)
+            return PostStatus::out_of_range;
+        return refuse_negative && negative ? PostStatus::negative_total : PostStatus::ok;
     }
 
     void commit() const
     {
-        for (size_t i = 0; i < used_; ++i)
-            *items_[i].target = static_cast<int32_t>(*items_[i].target + items_[i].delta);
+        each([](const Item& item) { *item.target = static_cast<int32_t>(*item.target + item.delta); });
     }
 
 private:
@@ -54,8 +56,31 @@ private:
         int64_t delta;
         bool watched;
     };
-    std::array<Item, 32> items_{};
+
+    Item* find(const int32_t* target)
+    {
+        for (size_t i = 0; i < used_; ++i)
+            if (first_[i].target == target)
+                return &first_[i];
+        for (Item& item : more_)
+            if (item.target == target)
+                return &item;
+        return nullptr;
+    }
+
+    template <class F>
+    void each(F f) const
+    {
+        for (size_t i = 0; i < used_; ++i)
+            f(first_[i]);
+        for (const Item& item : more_)
+            f(item);
+    }
+
+    // One entry moves at most eight figures and a change sixteen: only a group goes beyond.
+    std::array<Item, 16> first_{};
     size_t used_ = 0;
+    std::vector<Item> more_;
 };
 
 // Adds (sign +1) or takes back (sign −1) what an entry in this slot moves, by the kind table.
@@ -161,6 +186,49 @@ void fill_gap_with_last_row(Ledger& ledger, int16_t row)
         month.tail = row;
 }
 
+// The entry a new entry of this day follows: the last of the same or an earlier day (0 = none, the
+// new entry heads the chain); passed counts the entries before it. Searching from the tail finds the
+// same place as a walk from the head, and costs nothing when entries arrive in day order.
+int16_t place_by_day(const Ledger& ledger, int slot, int16_t day, int& passed)
+{
+    int16_t after = static_cast<int16_t>(ledger.months[slot].tail);
+    passed = ledger.months[slot].count;
+    while (after != 0 && entry_at_link(ledger, after).day > day) {
+        after = entry_at_link(ledger, after).prev;
+        --passed;
+    }
+    return after;
+}
+
+// Room for `rows` entries in all, grown by at least half again so that postings one by one stay
+// O(1) each; false when memory runs out.
+bool make_room(Ledger& ledger, int rows)
+{
+    const size_t needed = static_cast<size_t>(rows);
+    if (needed <= ledger.entries.capacity())
+        return true;
+    const size_t grown = std::min<size_t>(ledger.entries.capacity() * 3 / 2, max_entries);
+    try {
+        ledger.entries.reserve(std::max(needed, grown));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+// Threads the entry just appended as the last row into slot s after `after`, and counts it. Its
+// figures are the caller's.
+void link_last_row(Ledger& ledger, int slot, int16_t after)
+{
+    const auto n = static_cast<int16_t>(ledger.entries.size());
+    EntryRecord& entry = ledger.entries.back();
+    entry.month_slot = static_cast<int16_t>(slot);
+    count_entry(ledger, slot, entry, +1);
+    link_after(ledger, slot, n, after);
+    ++ledger.months[slot].count;
+    ++ledger.entry_count;
+}
+
 PostResult link_new_entry(Ledger& ledger, int slot, const EntryRecord& record, int16_t after, int position,
                           bool with_balances, bool refuse_negative)
 {
@@ -170,19 +238,51 @@ PostResult link_new_entry(Ledger& ledger, int slot, const EntryRecord& record, i
     collect_figures(ledger, change, slot, record, +1, with_balances);
     if (PostStatus status = change.check(refuse_negative); status != PostStatus::ok)
         return {status, 0};
+    if (!make_room(ledger, ledger.entry_count + 1))
+        return {PostStatus::no_room, 0};
     try {
         ledger.entries.push_back(record);
     } catch (const std::bad_alloc&) {
         return {PostStatus::no_room, 0};
     }
     change.commit();
-    count_entry(ledger, slot, record, +1);
-    const auto n = static_cast<int16_t>(ledger.entries.size());
-    ledger.entries.back().month_slot = static_cast<int16_t>(slot);
-    link_after(ledger, slot, n, after);
-    ++ledger.months[slot].count;
-    ++ledger.entry_count;
+    link_last_row(ledger, slot, after);
     return {PostStatus::ok, static_cast<int16_t>(position + 1)};
+}
+
+// Takes the entry out of its chain and its counts and closes the gap in the table; its figures are
+// the caller's.
+void take_out(Ledger& ledger, int16_t link)
+{
+    const EntryRecord& entry = entry_at_link(ledger, link);
+    const int slot = entry.month_slot;
+    count_entry(ledger, slot, entry, -1);
+    unlink(ledger, link);
+    fill_gap_with_last_row(ledger, link);
+    ledger.entries.pop_back();
+    --ledger.months[slot].count;
+    --ledger.entry_count;
+}
+
+// A year left without entries gives its table back.
+void release_if_empty(Ledger& ledger)
+{
+    if (ledger.entry_count != 0)
+        return;
+    ledger.entries.clear();
+    ledger.entries.shrink_to_fit();
+}
+
+// The record's values in place of the entry's: its day, links and position stay. Figures are the caller's.
+void overwrite(Ledger& ledger, int slot, EntryRecord& entry, EntryRecord record)
+{
+    count_entry(ledger, slot, entry, -1);
+    count_entry(ledger, slot, record, +1);
+    entry.description = std::move(record.description);
+    entry.kind = record.kind;
+    entry.category = record.category;
+    entry.account = record.account;
+    entry.amount = record.amount;
 }
 
 }  // namespace
@@ -223,14 +323,8 @@ PostResult insert_entry(Ledger& ledger, int month, const EntryRecord& record, bo
 {
     check_record(ledger, record);
     const int slot = slot_of_month(ledger, month);
-    // Searching from the tail finds the same place as a walk from the head that passes every entry
-    // of the same or an earlier day, and costs nothing when entries arrive in day order.
-    int16_t after = static_cast<int16_t>(ledger.months[slot].tail);
-    int passed = ledger.months[slot].count;
-    while (after != 0 && entry_at_link(ledger, after).day > record.day) {
-        after = entry_at_link(ledger, after).prev;
-        --passed;
-    }
+    int passed = 0;
+    const int16_t after = place_by_day(ledger, slot, record.day, passed);
     return link_new_entry(ledger, slot, record, after, passed, adjust_balances, adjust_balances);
 }
 
@@ -255,13 +349,7 @@ PostStatus change_entry(Ledger& ledger, int month, int position, const EntryReco
     if (PostStatus status = change.check(true); status != PostStatus::ok)
         return status;
     change.commit();
-    count_entry(ledger, slot, entry, -1);
-    count_entry(ledger, slot, record, +1);
-    entry.description = record.description;
-    entry.kind = record.kind;
-    entry.category = record.category;
-    entry.account = record.account;
-    entry.amount = record.amount;
+    overwrite(ledger, slot, entry, record);
     return PostStatus::ok;
 }
 
@@ -269,23 +357,70 @@ PostStatus delete_entry(Ledger& ledger, int month, int position)
 {
     const int slot = slot_of_month(ledger, month);
     const int16_t link = link_at_position(ledger, slot, position);
-    const EntryRecord& entry = entry_at_link(ledger, link);
     FigureChange change;
-    collect_figures(ledger, change, slot, entry, -1, true);
+    collect_figures(ledger, change, slot, entry_at_link(ledger, link), -1, true);
     if (PostStatus status = change.check(true); status != PostStatus::ok)
         return status;
     change.commit();
-    count_entry(ledger, slot, entry, -1);
-    unlink(ledger, link);
-    fill_gap_with_last_row(ledger, link);
-    ledger.entries.pop_back();
-    --ledger.months[slot].count;
-    --ledger.entry_count;
-    if (ledger.entry_count == 0) {
-        ledger.entries.clear();
-        ledger.entries.shrink_to_fit();
-    }
+    take_out(ledger, link);
+    release_if_empty(ledger);
     return PostStatus::ok;
+}
+
+PostResult post_group(Ledger& ledger, PostingGroup group)
+{
+    const bool replaces = group.superseded == Superseded::replaced;
+    if (replaces && group.records.empty())
+        return {};
+    assert(!replaces || group.old_month == group.month);
+    const int slot = slot_of_month(ledger, group.month);
+
+    // Judge the whole group against the year as it will be.
+    FigureChange change;
+    int16_t old_link = 0;
+    int rows = ledger.entry_count + static_cast<int>(group.records.size());
+    if (group.superseded != Superseded::none) {
+        const int old_slot = slot_of_month(ledger, group.old_month);
+        old_link = link_at_position(ledger, old_slot, group.old_position);
+        collect_figures(ledger, change, old_slot, entry_at_link(ledger, old_link), -1, true);
+        --rows;
+    }
+    for (const EntryRecord& record : group.records) {
+        check_record(ledger, record);
+        collect_figures(ledger, change, slot, record, +1, true);
+    }
+    if (rows > max_entries)
+        return {PostStatus::no_room, 0};
+    if (PostStatus status = change.check(true); status != PostStatus::ok)
+        return {status, 0};
+    if (!make_room(ledger, rows))
+        return {PostStatus::no_room, 0};
+
+    // Post: nothing below is refused, and with the room made nothing allocates.
+    change.commit();
+    auto record = group.records.begin();
+    if (replaces) {
+        overwrite(ledger, slot, entry_at_link(ledger, old_link), std::move(*record++));
+        for (int16_t after = old_link; record != group.records.end(); ++record) {
+            ledger.entries.push_back(std::move(*record));
+            link_last_row(ledger, slot, after);
+            after = static_cast<int16_t>(ledger.entries.size());
+        }
+        return {PostStatus::ok, static_cast<int16_t>(group.old_position + 1)};
+    }
+    if (group.superseded == Superseded::removed)
+        take_out(ledger, old_link);
+    int first_position = 0;
+    for (; record != group.records.end(); ++record) {
+        int passed = 0;
+        const int16_t after = place_by_day(ledger, slot, record->day, passed);
+        if (record == group.records.begin())
+            first_position = passed + 1;
+        ledger.entries.push_back(std::move(*record));
+        link_last_row(ledger, slot, after);
+    }
+    release_if_empty(ledger);
+    return {PostStatus::ok, static_cast<int16_t>(first_position)};
 }
 
 }  // namespace tavelo

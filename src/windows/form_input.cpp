@@ -246,10 +246,7 @@ bool form_input::post_change(const EntryRecord& record, int month, int fiscal_ye
     Ledger& ledger = m_context.ledger;
     StorageContext storage = m_context.storage();
     const Correction correction{fiscal_year, month, record.day, h_hi, m_correction->m_is_retry == -1};
-    const YearPosting posting = post_correction(
-        storage, ledger, correction,
-        [&](Ledger& l) { return PostResult{change_entry(l, month, l.selected_index, record), 0}; },
-        [&](Ledger& l) { return insert_entry(l, month, record, true); });
+    const YearPosting posting = post_correction(storage, ledger, correction, {record});
     return finish_correction(m_context, *m_correction, this, posting);
 }
 

@@ -374,9 +374,7 @@ bool form_multi::post_lines(const BatchBooking& booking, int fiscal_year)
     if (!change_mode())
         return report_year_posting(m_context.dialogs, this, post_into_year(storage, ledger, fiscal_year, insert));
     const Correction correction{fiscal_year, booking.month, booking.day, m_h_hi, m_correction->m_is_retry == -1};
-    const YearPosting posting = post_correction(
-        storage, ledger, correction,
-        [&](Ledger& l) { return post_batch_over_entry(l, booking, l.selected_index, m_batch.lines); }, insert);
+    const YearPosting posting = post_correction(storage, ledger, correction, batch_records(booking, m_batch.lines));
     return finish_correction(m_context, *m_correction, this, posting);
 }
 
