@@ -10,7 +10,7 @@ namespace tavelo {
 
 namespace {
 
-// The decoded contents of a year file: empty for a missing file, nullopt when unreadable or not CP932.
+// The bytes of a year file: empty for a missing file, nullopt when unreadable.
 std::optional<std::string> read_year_contents(const std::string& path)
 {
     FileContents file = read_whole_file(path);
@@ -18,7 +18,7 @@ std::optional<std::string> read_year_contents(const std::string& path)
         return std::string();
     if (file.error)
         return std::nullopt;
-    return from_cp932(file.bytes);
+    return std::move(file.bytes);
 }
 
 }  // namespace
@@ -31,8 +31,8 @@ StorageResult load_year(StorageContext& context, Ledger& ledger)
     const MainBankQuestion ask_main_bank = main_bank_question(context.prompts);
     for (;;) {
         YearReadStatus status = YearReadStatus::damaged;
-        if (auto text = read_year_contents(ledger.year_file_path))
-            status = read_year_text(ledger, *text, ask_main_bank);
+        if (auto bytes = read_year_contents(ledger.year_file_path))
+            status = read_year_bytes(ledger, *bytes, ask_main_bank);
         else
             clear_year(ledger);
         switch (status) {
@@ -102,10 +102,7 @@ std::optional<std::string> read_year_file(const std::string& data_folder, int fi
     FileContents file = read_whole_file(ledger.year_file_path);
     if (file.error)
         return file.error->message();
-    auto text = from_cp932(file.bytes);
-    if (!text)
-        return damaged_file_message(ledger.year_file_path);
-    switch (read_year_text(ledger, *text, [] { return std::optional<std::string>(); })) {
+    switch (read_year_bytes(ledger, file.bytes, [] { return std::optional<std::string>(); })) {
     case YearReadStatus::ok:
         return std::nullopt;
     case YearReadStatus::damaged:

@@ -1,5 +1,6 @@
 #include "storage/year_records.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "ledger/calendar.h"
@@ -176,19 +177,122 @@ bool flows_match(const Ledger& ledger)
 
 LineCursor::LineCursor(std::string_view text) : lines(split_lines(text)) {}
 
-void read_record(LineCursor& cursor, std::vector<std::string>& fields)
+DecodedLines::DecodedLines(std::string_view bytes, size_t piece_bytes) : bytes_(bytes), piece_bytes_(piece_bytes)
+{
+    // Nothing decoded yet: the first call of at_end() decodes the first piece.
+    pos_ = 1;
+}
+
+bool DecodedLines::at_end()
+{
+    while (!have_line_) {
+        if (failed_)
+            return true;
+        if (find_line()) {
+            have_line_ = true;
+            break;
+        }
+        if (!next_piece())
+            return true;
+    }
+    return false;
+}
+
+// The next line of the piece, if it has one left. Within a piece a line ends at a CR (an LF right
+// after it belongs to the line end). What follows the piece's last CR is a line too, even empty, since
+// the next piece begins with its line end; in the file's last piece only when it is not empty.
+bool DecodedLines::find_line()
+{
+    if (pos_ > text_end_ || (pos_ == text_end_ && last_piece_))
+        return false;
+    const std::string_view text(buffer_.data(), text_end_);
+    const size_t cr = text.find('\r', pos_);
+    line_begin_ = pos_;
+    if (cr == std::string_view::npos) {
+        line_end_ = text_end_;
+        pos_ = text_end_ + 1;
+        return true;
+    }
+    line_end_ = cr;
+    pos_ = cr + 1 < text_end_ && text[cr + 1] == '\n' ? cr + 2 : cr + 1;
+    return true;
+}
+
+// A piece ends before the last CR of its stretch (not its own first byte, the line end that began
+// it), so it never splits a character; a stretch without one grows until it has one or reaches the end.
+size_t DecodedLines::piece_end(size_t begin) const
+{
+    for (size_t stretch = piece_bytes_; begin + stretch < bytes_.size(); stretch *= 2) {
+        const size_t cr = bytes_.substr(begin, stretch).rfind('\r');
+        if (cr != std::string_view::npos && cr > 0)
+            return begin + cr;
+    }
+    return bytes_.size();
+}
+
+bool DecodedLines::next_piece()
+{
+    if (raw_next_ >= bytes_.size())
+        return false;
+    const bool first = raw_next_ == 0;
+    const size_t end = piece_end(raw_next_);
+    const auto decoded = from_cp932_into(bytes_.substr(raw_next_, end - raw_next_), buffer_);
+    if (!decoded) {
+        failed_ = true;
+        return false;
+    }
+    raw_next_ = end;
+    last_piece_ = end == bytes_.size();
+    text_end_ = *decoded;
+    pos_ = 0;
+    if (!first) {
+        // The line end of the previous piece's last line.
+        pos_ = 1;
+        if (pos_ < text_end_ && buffer_[pos_] == '\n')
+            ++pos_;
+    }
+    return true;
+}
+
+bool DecodedLines::rest_decodes() const
+{
+    if (failed_)
+        return false;
+    std::string scratch;
+    for (size_t begin = raw_next_; begin < bytes_.size();) {
+        const size_t end = piece_end(begin);
+        if (!from_cp932_into(bytes_.substr(begin, end - begin), scratch))
+            return false;
+        begin = end;
+    }
+    return true;
+}
+
+namespace {
+
+// The general reader over any source of lines (LineCursor, DecodedLines): each line is read into the
+// fields before the next one is asked for.
+template <class Lines>
+void read_record_from(Lines& lines, std::vector<std::string>& fields)
 {
     size_t field = 0;
     next_field(fields, 0);
     bool in_quotes = false;
-    while (!cursor.at_end()) {
-        in_quotes = read_record_line(cursor.lines[cursor.next++], fields, field, in_quotes);
-        if (!in_quotes || cursor.at_end())
+    while (!lines.at_end()) {
+        in_quotes = read_record_line(lines.line(), fields, field, in_quotes);
+        lines.advance();
+        if (!in_quotes || lines.at_end())
             break;
         fields[field] += crlf;
     }
     fields.resize(field + 1);
 }
+
+}  // namespace
+
+void read_record(LineCursor& cursor, std::vector<std::string>& fields) { read_record_from(cursor, fields); }
+
+void read_record(DecodedLines& lines, std::vector<std::string>& fields) { read_record_from(lines, fields); }
 
 std::vector<std::string> read_record(LineCursor& cursor)
 {
@@ -248,9 +352,14 @@ bool parse_record(std::vector<std::string>& fields, bool keep_line_breaks, Store
 
 bool read_plain_record(LineCursor& cursor, StoredRecord& record)
 {
-    if (cursor.at_end())
+    if (cursor.at_end() || !read_plain_line(cursor.line(), record))
         return false;
-    const std::string_view line = cursor.lines[cursor.next];
+    cursor.advance();
+    return true;
+}
+
+bool read_plain_line(std::string_view line, StoredRecord& record)
+{
     // "date","description",kind,category,account,amount with no quote or backslash inside a field:
     // the reader's rules then give exactly these six pieces.
     if (line.size() < 2 || line[0] != '"' || line.find('\\') != std::string_view::npos)
@@ -277,7 +386,6 @@ bool read_plain_record(LineCursor& cursor, StoredRecord& record)
     if (!parse_record_numbers(line.substr(1, date_end - 1), numbers[0], numbers[1], numbers[2], numbers[3], record))
         return false;
     record.entry.description.assign(line.substr(text_begin, text_end - text_begin));
-    ++cursor.next;
     return true;
 }
 
@@ -384,30 +492,42 @@ MainBankQuestion main_bank_question(StoragePrompts& prompts)
     return [&prompts]() -> std::optional<std::string> { return prompts.ask_main_bank(); };
 }
 
-YearReadStatus read_year_text(Ledger& ledger, std::string_view text, const MainBankQuestion& ask_main_bank)
+YearReadStatus read_year_bytes(Ledger& ledger, std::string_view bytes, const MainBankQuestion& ask_main_bank)
 {
     clear_year(ledger);
-    LineCursor cursor(text);
+    // One table for the whole year, sized from the file's lines (a record takes at least one).
+    const auto lines_in_file = static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\r')) + 1;
+    ledger.entries.reserve(std::min<size_t>(lines_in_file, max_entries));
+    DecodedLines lines(bytes);
+    // A file that is not CP932 further on is damaged: nobody is asked about it first.
+    const MainBankQuestion ask_if_readable = [&]() -> std::optional<std::string> {
+        return lines.rest_decodes() ? ask_main_bank() : std::nullopt;
+    };
     std::vector<std::string> fields;
     StoredRecord stored;
-    while (!cursor.at_end()) {
-        if (!read_plain_record(cursor, stored)) {
-            read_record(cursor, fields);
+    while (!lines.at_end()) {
+        if (read_plain_line(lines.line(), stored)) {
+            lines.advance();
+        }
+        else {
+            read_record(lines, fields);
             if (!parse_record(fields, false, stored))
                 return YearReadStatus::damaged;
         }
         const EntryRecord& entry = stored.entry;
-        if (!ask_main_bank_once(ledger, entry, ask_main_bank))
-            return YearReadStatus::needs_main_bank;
+        if (!ask_main_bank_once(ledger, entry, ask_if_readable))
+            return lines.rest_decodes() ? YearReadStatus::needs_main_bank : YearReadStatus::damaged;
         if (record_out_of_range(ledger, stored.month, entry))
             return YearReadStatus::damaged;
         PostResult posted = insert_entry(ledger, stored.month, entry, false);
         if (posted.status == PostStatus::no_room)
-            return YearReadStatus::no_room;
+            return lines.rest_decodes() ? YearReadStatus::no_room : YearReadStatus::damaged;
         // Totals beyond 32 bits cannot match any stored sum.
         if (!posted.ok())
             return YearReadStatus::damaged;
     }
+    if (lines.failed())
+        return YearReadStatus::damaged;
     ensure_flow_years(ledger, ledger.shown_year, ledger.shown_year);
     return flows_match(ledger) ? YearReadStatus::ok : YearReadStatus::damaged;
 }
