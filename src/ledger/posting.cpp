@@ -14,12 +14,16 @@ namespace tavelo {
 namespace {
 
 // The figures one operation or one group moves, collected first and written only once all of them
-// fit: a figure touched twice is judged by its sum.
+// fit. One entry touches every figure at most once; where several entries meet (a change, a group)
+// a figure touched twice is judged by its sum.
 class FigureChange {
 public:
+    enum Entries { one_entry, several_entries };
+    explicit FigureChange(Entries entries) : merges_(entries == several_entries) {}
+
     void add(int32_t& target, int64_t delta, bool watched_for_negative = false)
     {
-        if (Item* item = find(&target)) {
+        if (Item* item = merges_ ? find(&target) : nullptr) {
             item->delta += delta;
             item->watched |= watched_for_negative;
             return;
@@ -78,7 +82,8 @@ private:
     }
 
     // One entry moves at most eight figures and a change sixteen: only a group goes beyond.
-    std::array<Item, 16> first_{};
+    bool merges_;
+    std::array<Item, 16> first_;  // only the first used_ are set
     size_t used_ = 0;
     std::vector<Item> more_;
 };
@@ -234,7 +239,7 @@ PostResult link_new_entry(Ledger& ledger, int slot, const EntryRecord& record, i
 {
     if (ledger.entry_count >= max_entries)
         return {PostStatus::no_room, 0};
-    FigureChange change;
+    FigureChange change(FigureChange::one_entry);
     collect_figures(ledger, change, slot, record, +1, with_balances);
     if (PostStatus status = change.check(refuse_negative); status != PostStatus::ok)
         return {status, 0};
@@ -343,7 +348,7 @@ PostStatus change_entry(Ledger& ledger, int month, int position, const EntryReco
     const int slot = slot_of_month(ledger, month);
     const int16_t link = link_at_position(ledger, slot, position);
     EntryRecord& entry = entry_at_link(ledger, link);
-    FigureChange change;
+    FigureChange change(FigureChange::several_entries);
     collect_figures(ledger, change, slot, entry, -1, true);
     collect_figures(ledger, change, slot, record, +1, true);
     if (PostStatus status = change.check(true); status != PostStatus::ok)
@@ -357,7 +362,7 @@ PostStatus delete_entry(Ledger& ledger, int month, int position)
 {
     const int slot = slot_of_month(ledger, month);
     const int16_t link = link_at_position(ledger, slot, position);
-    FigureChange change;
+    FigureChange change(FigureChange::one_entry);
     collect_figures(ledger, change, slot, entry_at_link(ledger, link), -1, true);
     if (PostStatus status = change.check(true); status != PostStatus::ok)
         return status;
@@ -376,7 +381,7 @@ PostResult post_group(Ledger& ledger, PostingGroup group)
     const int slot = slot_of_month(ledger, group.month);
 
     // Judge the whole group against the year as it will be.
-    FigureChange change;
+    FigureChange change(FigureChange::several_entries);
     int16_t old_link = 0;
     int rows = ledger.entry_count + static_cast<int>(group.records.size());
     if (group.superseded != Superseded::none) {

@@ -70,28 +70,36 @@ bool read_record_line(std::string_view line, std::vector<std::string>& fields, s
     return in_quotes;
 }
 
-template <typename Int>
-std::optional<Int> parse_integer(std::string_view text)
+// Reads an optional minus and the digits after it from p up to end; p is left after them. False when
+// there is no digit or the value leaves 32 bits (leading zeros are digits like any other).
+bool read_number(const char*& p, const char* end, int64_t& value)
 {
-    // An optional minus, then digits only: blanks, fractions and signs elsewhere are damage.
-    const bool negative = !text.empty() && text.front() == '-';
-    size_t i = negative ? 1 : 0;
-    if (i == text.size())
-        return std::nullopt;
-    int64_t value = 0;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 + (c - '0');
-        if (value > int64_t{std::numeric_limits<Int>::max()} + 1)
-            return std::nullopt;
+    const bool negative = p != end && *p == '-';
+    p += negative ? 1 : 0;
+    const char* digits = p;
+    int64_t magnitude = 0;
+    for (; p != end && static_cast<unsigned char>(*p - '0') <= 9; ++p) {
+        magnitude = magnitude * 10 + (*p - '0');
+        if (magnitude > (int64_t{1} << 32))
+            return false;
     }
-    if (negative)
-        value = -value;
-    if (value < std::numeric_limits<Int>::min() || value > std::numeric_limits<Int>::max())
-        return std::nullopt;
-    return static_cast<Int>(value);
+    value = negative ? -magnitude : magnitude;
+    return p != digits;
+}
+
+template <typename Int>
+bool fits(int64_t value)
+{
+    return value >= std::numeric_limits<Int>::min() && value <= std::numeric_limits<Int>::max();
+}
+
+// The whole text as a number: an optional minus, then digits only. Blanks, fractions and signs
+// elsewhere are damage.
+bool parse_number(std::string_view text, int64_t& value)
+{
+    const char* p = text.data();
+    const char* end = text.data() + text.size();
+    return read_number(p, end, value) && p == end;
 }
 
 // The number made by the leading digits of text[from, from + 2); 0 when there are none.
@@ -166,6 +174,14 @@ void append_escaped(std::string& out, std::string_view text)
         else
             out.push_back(c);
     }
+}
+
+size_t count_line_ends(std::string_view bytes)
+{
+    size_t count = 0;
+    for (const char c : bytes)
+        count += c == '\r' ? 1 : 0;
+    return count;
 }
 
 bool flows_match(const Ledger& ledger)
@@ -318,31 +334,47 @@ void write_record(std::string& out, const std::array<std::string, 6>& values, co
 
 namespace {
 
-// The date and the four numbers of a record; the description is the caller's.
-bool parse_record_numbers(std::string_view date, std::string_view kind_text, std::string_view category_text,
-                          std::string_view account_text, std::string_view amount_text, StoredRecord& record)
+// The date and the four numbers of a record (kind, category, account, amount); the description is
+// the caller's. False when a number does not fit its field.
+bool take_record_numbers(std::string_view date, const std::array<int64_t, 4>& numbers, StoredRecord& record)
 {
-    auto kind = parse_integer<int16_t>(kind_text);
-    auto category = parse_integer<int16_t>(category_text);
-    auto account = parse_integer<int16_t>(account_text);
-    auto amount = parse_integer<int32_t>(amount_text);
-    if (!kind || !category || !account || !amount)
+    if (!fits<int16_t>(numbers[0]) || !fits<int16_t>(numbers[1]) || !fits<int16_t>(numbers[2]) ||
+        !fits<int32_t>(numbers[3]))
         return false;
     record.month = leading_number(date, 0);
     // Characters, not bytes: the day is the fourth and fifth character of the date field.
     record.entry.day = static_cast<int16_t>(leading_number(date, character_offset(date, 3)));
-    record.entry.kind = *kind;
-    record.entry.category = *category;
-    record.entry.account = *account;
-    record.entry.amount = *amount;
+    record.entry.kind = static_cast<int16_t>(numbers[0]);
+    record.entry.category = static_cast<int16_t>(numbers[1]);
+    record.entry.account = static_cast<int16_t>(numbers[2]);
+    record.entry.amount = static_cast<int32_t>(numbers[3]);
     return true;
+}
+
+// Where a quoted field that begins at `from` closes: its next quote, or npos when a backslash comes
+// first or the quote never comes. (A loop: fields are short, and a library search costs more to start.)
+size_t plain_quoted_end(std::string_view line, size_t from)
+{
+    for (size_t i = from; i < line.size(); ++i) {
+        if (line[i] == '"')
+            return i;
+        if (line[i] == '\\')
+            return std::string_view::npos;
+    }
+    return std::string_view::npos;
 }
 
 }  // namespace
 
 bool parse_record(std::vector<std::string>& fields, bool keep_line_breaks, StoredRecord& record)
 {
-    if (fields.size() != 6 || !parse_record_numbers(fields[0], fields[2], fields[3], fields[4], fields[5], record))
+    std::array<int64_t, 4> numbers{};
+    if (fields.size() != 6)
+        return false;
+    for (size_t i = 0; i < numbers.size(); ++i)
+        if (!parse_number(fields[i + 2], numbers[i]))
+            return false;
+    if (!take_record_numbers(fields[0], numbers, record))
         return false;
     record.entry.description.swap(fields[1]);
     if (!keep_line_breaks)
@@ -362,28 +394,27 @@ bool read_plain_line(std::string_view line, StoredRecord& record)
 {
     // "date","description",kind,category,account,amount with no quote or backslash inside a field:
     // the reader's rules then give exactly these six pieces.
-    if (line.size() < 2 || line[0] != '"' || line.find('\\') != std::string_view::npos)
+    if (line.size() < 2 || line[0] != '"')
         return false;
-    const size_t date_end = line.find('"', 1);
-    if (date_end == std::string_view::npos || date_end + 2 >= line.size() || line[date_end + 1] != ',' ||
-        line[date_end + 2] != '"')
+    const size_t date_end = plain_quoted_end(line, 1);
+    if (date_end == std::string_view::npos || line.substr(date_end + 1, 2) != ",\"")
         return false;
     const size_t text_begin = date_end + 3;
-    const size_t text_end = line.find('"', text_begin);
+    const size_t text_end = plain_quoted_end(line, text_begin);
     if (text_end == std::string_view::npos || text_end + 1 >= line.size() || line[text_end + 1] != ',')
         return false;
-    std::string_view rest = line.substr(text_end + 2);
-    if (rest.find('"') != std::string_view::npos)
-        return false;
-    std::array<std::string_view, 4> numbers;
+    // The numbers: digits, each but the last ended by a comma, the last by the line's end.
+    std::array<int64_t, 4> numbers{};
+    const char* p = line.data() + text_end + 2;
+    const char* const end = line.data() + line.size();
     for (size_t i = 0; i < numbers.size(); ++i) {
-        const size_t comma = rest.find(',');
-        if ((comma == std::string_view::npos) != (i + 1 == numbers.size()))
+        if (!read_number(p, end, numbers[i]))
             return false;
-        numbers[i] = rest.substr(0, comma);
-        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+        const bool last = i + 1 == numbers.size();
+        if (last ? p != end : p == end || *p++ != ',')
+            return false;
     }
-    if (!parse_record_numbers(line.substr(1, date_end - 1), numbers[0], numbers[1], numbers[2], numbers[3], record))
+    if (!take_record_numbers(line.substr(1, date_end - 1), numbers, record))
         return false;
     record.entry.description.assign(line.substr(text_begin, text_end - text_begin));
     return true;
@@ -496,7 +527,7 @@ YearReadStatus read_year_bytes(Ledger& ledger, std::string_view bytes, const Mai
 {
     clear_year(ledger);
     // One table for the whole year, sized from the file's lines (a record takes at least one).
-    const auto lines_in_file = static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\r')) + 1;
+    const size_t lines_in_file = count_line_ends(bytes) + 1;
     ledger.entries.reserve(std::min<size_t>(lines_in_file, max_entries));
     DecodedLines lines(bytes);
     // A file that is not CP932 further on is damaged: nobody is asked about it first.
