@@ -5,6 +5,7 @@
 #include <cassert>
 #include <limits>
 #include <new>
+#include <type_traits>
 #include <utility>
 
 #include "ledger/calendar.h"
@@ -13,83 +14,73 @@ namespace tavelo {
 
 namespace {
 
-// The figures one operation or one group moves, collected first and written only once all of them
-// fit. One entry touches every figure at most once; where several entries meet (a change, a group)
-// a figure touched twice is judged by its sum.
+struct FigureItem {
+    int32_t* target;
+    int64_t delta;
+    bool watched;  // refused when it would end below 0
+};
+
+// What one entry moves: at most eight figures, every one a different figure.
+class EntryFigureItems {
+public:
+    void push_back(const FigureItem& item) { items_[size_++] = item; }
+    FigureItem* begin() { return items_.data(); }
+    FigureItem* end() { return items_.data() + size_; }
+    const FigureItem* begin() const { return items_.data(); }
+    const FigureItem* end() const { return items_.data() + size_; }
+
+private:
+    std::array<FigureItem, 8> items_;  // only the first size_ are set
+    size_t size_ = 0;
+};
+
+// The figures an operation moves, collected first and written only once all of them fit. Where
+// several entries meet (a change, a group) a figure touched more than once is judged by its sum.
+template <bool SeveralEntries>
 class FigureChange {
 public:
-    enum Entries { one_entry, several_entries };
-    explicit FigureChange(Entries entries) : merges_(entries == several_entries) {}
-
     void add(int32_t& target, int64_t delta, bool watched_for_negative = false)
     {
-        if (Item* item = merges_ ? find(&target) : nullptr) {
-            item->delta += delta;
-            item->watched |= watched_for_negative;
-            return;
+        if constexpr (SeveralEntries) {
+            for (FigureItem& item : items_) {
+                if (item.target == &target) {
+                    item.delta += delta;
+                    item.watched |= watched_for_negative;
+                    return;
+                }
+            }
         }
-        const Item item{&target, delta, watched_for_negative};
-        if (used_ < first_.size())
-            first_[used_++] = item;
-        else
-            more_.push_back(item);
+        items_.push_back({&target, delta, watched_for_negative});
     }
 
     PostStatus check(bool refuse_negative) const
     {
-        bool fits = true;
-        bool negative = false;
-        each([&](const Item& item) {
+        PostStatus status = PostStatus::ok;
+        for (const FigureItem& item : items_) {
             const int64_t result = int64_t{*item.target} + item.delta;
-            fits = fits && result >= std::numeric_limits<int32_t>::min() && result <= std::numeric_limits<int32_t>::max();
-            negative = negative || (item.watched && item.delta != 0 && result < 0);
-        });
-        if (!fits)
-            return PostStatus::out_of_range;
-        return refuse_negative && negative ? PostStatus::negative_total : PostStatus::ok;
+            if (result < std::numeric_limits<int32_t>::min() || result > std::numeric_limits<int32_t>::max())
+                return PostStatus::out_of_range;
+            if (refuse_negative && item.watched && item.delta != 0 && result < 0)
+                status = PostStatus::negative_total;
+        }
+        return status;
     }
 
     void commit() const
     {
-        each([](const Item& item) { *item.target = static_cast<int32_t>(*item.target + item.delta); });
+        for (const FigureItem& item : items_)
+            *item.target = static_cast<int32_t>(*item.target + item.delta);
     }
 
 private:
-    struct Item {
-        int32_t* target;
-        int64_t delta;
-        bool watched;
-    };
-
-    Item* find(const int32_t* target)
-    {
-        for (size_t i = 0; i < used_; ++i)
-            if (first_[i].target == target)
-                return &first_[i];
-        for (Item& item : more_)
-            if (item.target == target)
-                return &item;
-        return nullptr;
-    }
-
-    template <class F>
-    void each(F f) const
-    {
-        for (size_t i = 0; i < used_; ++i)
-            f(first_[i]);
-        for (const Item& item : more_)
-            f(item);
-    }
-
-    // One entry moves at most eight figures and a change sixteen: only a group goes beyond.
-    bool merges_;
-    std::array<Item, 16> first_;  // only the first used_ are set
-    size_t used_ = 0;
-    std::vector<Item> more_;
+    std::conditional_t<SeveralEntries, std::vector<FigureItem>, EntryFigureItems> items_;
 };
+using EntryFigures = FigureChange<false>;
+using MergedFigures = FigureChange<true>;
 
 // Adds (sign +1) or takes back (sign −1) what an entry in this slot moves, by the kind table.
-void collect_figures(Ledger& ledger, FigureChange& change, int slot, const EntryRecord& entry, int sign,
+template <class Figures>
+void collect_figures(Ledger& ledger, Figures& change, int slot, const EntryRecord& entry, int sign,
                      bool with_balances)
 {
     const int64_t amount = int64_t{entry.amount} * sign;
@@ -239,7 +230,7 @@ PostResult link_new_entry(Ledger& ledger, int slot, const EntryRecord& record, i
 {
     if (ledger.entry_count >= max_entries)
         return {PostStatus::no_room, 0};
-    FigureChange change(FigureChange::one_entry);
+    EntryFigures change;
     collect_figures(ledger, change, slot, record, +1, with_balances);
     if (PostStatus status = change.check(refuse_negative); status != PostStatus::ok)
         return {status, 0};
@@ -348,7 +339,7 @@ PostStatus change_entry(Ledger& ledger, int month, int position, const EntryReco
     const int slot = slot_of_month(ledger, month);
     const int16_t link = link_at_position(ledger, slot, position);
     EntryRecord& entry = entry_at_link(ledger, link);
-    FigureChange change(FigureChange::several_entries);
+    MergedFigures change;
     collect_figures(ledger, change, slot, entry, -1, true);
     collect_figures(ledger, change, slot, record, +1, true);
     if (PostStatus status = change.check(true); status != PostStatus::ok)
@@ -362,7 +353,7 @@ PostStatus delete_entry(Ledger& ledger, int month, int position)
 {
     const int slot = slot_of_month(ledger, month);
     const int16_t link = link_at_position(ledger, slot, position);
-    FigureChange change(FigureChange::one_entry);
+    EntryFigures change;
     collect_figures(ledger, change, slot, entry_at_link(ledger, link), -1, true);
     if (PostStatus status = change.check(true); status != PostStatus::ok)
         return status;
@@ -381,7 +372,7 @@ PostResult post_group(Ledger& ledger, PostingGroup group)
     const int slot = slot_of_month(ledger, group.month);
 
     // Judge the whole group against the year as it will be.
-    FigureChange change(FigureChange::several_entries);
+    MergedFigures change;
     int16_t old_link = 0;
     int rows = ledger.entry_count + static_cast<int>(group.records.size());
     if (group.superseded != Superseded::none) {
