@@ -1,6 +1,7 @@
 #include "storage/year_records.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "ledger/calendar.h"
@@ -351,11 +352,26 @@ bool take_record_numbers(std::string_view date, const std::array<int64_t, 4>& nu
     return true;
 }
 
+// Whether any of the eight bytes of word is `byte`.
+bool holds_byte(uint64_t word, unsigned char byte)
+{
+    constexpr uint64_t ones = 0x0101010101010101;
+    const uint64_t x = word ^ (ones * byte);
+    return ((x - ones) & ~x & (ones << 7)) != 0;
+}
+
 // Where a quoted field that begins at `from` closes: its next quote, or npos when a backslash comes
-// first or the quote never comes. (A loop: fields are short, and a library search costs more to start.)
+// first or the quote never comes. Fields are short, so eight bytes at a time beats starting a
+// library search.
 size_t plain_quoted_end(std::string_view line, size_t from)
 {
-    for (size_t i = from; i < line.size(); ++i) {
+    size_t i = from;
+    for (uint64_t word; i + sizeof word <= line.size(); i += sizeof word) {
+        std::memcpy(&word, line.data() + i, sizeof word);
+        if (holds_byte(word, '"') || holds_byte(word, '\\'))
+            break;
+    }
+    for (; i < line.size(); ++i) {
         if (line[i] == '"')
             return i;
         if (line[i] == '\\')
