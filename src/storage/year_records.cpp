@@ -384,9 +384,9 @@ size_t plain_quoted_end(std::string_view line, size_t from)
 
 bool parse_record(std::vector<std::string>& fields, bool keep_line_breaks, StoredRecord& record)
 {
-    std::array<int64_t, 4> numbers{};
     if (fields.size() != 6)
         return false;
+    std::array<int64_t, 4> numbers{};
     for (size_t i = 0; i < numbers.size(); ++i)
         if (!parse_number(fields[i + 2], numbers[i]))
             return false;
