@@ -94,7 +94,7 @@ void check_plain_reader(std::string_view bytes)
 void check_pieces(std::string_view bytes)
 {
     const auto text = from_cp932(bytes);
-    DecodedLines lines(bytes, 1 + bytes.size() % 7);
+    DecodingCursor lines(bytes, 1 + bytes.size() % 7);
     if (!text) {
         while (!lines.at_end())
             lines.advance();

@@ -5,7 +5,8 @@ packages=(
   build-essential cmake pkg-config clang
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev libcups2-dev
-  fonts-ipafont-gothic fonts-ipafont-mincho
+  cups printer-driver-cups-pdf poppler-utils
+  fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core
   xvfb xauth
 )
 missing=()

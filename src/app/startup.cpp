@@ -43,12 +43,6 @@ bool load_ledger_at_start(AppContext& context)
     const StorageResult result = load_definitions(storage, context.ledger);
     if (result.status == StorageStatus::must_end)
         return false;
-    if (result.status == StorageStatus::save_failed) {
-        // The first run's import could not write its files; nothing was changed, but the program
-        // cannot go on without the settings it was about to store.
-        context.dialogs.message(nullptr, QString::fromStdString(result.error.message()), Dialogs::Icon::stop);
-        return false;
-    }
     context.ledger.shown_year = 0;
     return true;
 }
@@ -88,7 +82,8 @@ int run_tavelo(QApplication& app)
 
     form_menu menu(context);
     prompts.set_owner(&menu);
-    QObject::connect(&menu, &form_menu::finished, &app, &QApplication::quit, Qt::QueuedConnection);
+    // The menu's exit code (1 after a fatal failure in any window) is the run's.
+    QObject::connect(&menu, &form_menu::finished, &app, &QApplication::exit, Qt::QueuedConnection);
     menu.show();
     return app.exec();
 }

@@ -143,14 +143,14 @@ std::vector<EntryRecord> batch_records(const BatchBooking& booking, const std::v
 
 PostResult post_batch(Ledger& ledger, const BatchBooking& booking, const std::vector<BatchLine>& lines)
 {
-    return post_group(ledger, {booking.month, batch_records(booking, lines)});
+    return post_group(ledger, {entries_in_month(booking.month, batch_records(booking, lines))});
 }
 
 PostResult post_batch_over_entry(Ledger& ledger, const BatchBooking& booking, int position,
                                  const std::vector<BatchLine>& lines)
 {
-    return post_group(ledger,
-                      {booking.month, batch_records(booking, lines), Superseded::replaced, booking.month, position});
+    return post_group(ledger, {entries_in_month(booking.month, batch_records(booking, lines)), Superseded::replaced,
+                               booking.month, position});
 }
 
 }  // namespace tavelo

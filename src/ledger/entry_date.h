@@ -9,4 +9,8 @@ namespace tavelo {
 
 bool entry_date_allowed(const Ledger& ledger, const Date& date, const Date& today);
 
+// Whether the definition file can keep the sums of a fiscal year: its 255 years run back at most 254
+// years from today's fiscal year, and the year after today's is the one a run may pass into.
+bool fiscal_year_storable(const Ledger& ledger, int fiscal_year, const Date& today);
+
 }  // namespace tavelo

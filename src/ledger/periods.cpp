@@ -71,4 +71,27 @@ int period_slot(PeriodListKind kind, int position)
     return -1;
 }
 
+int period_move_target(PeriodListKind kind, int position, int count, PeriodMove move)
+{
+    int step = 0;
+    switch (move) {
+    case PeriodMove::year_back:
+        step = kind == PeriodListKind::months ? -12 : -1;
+        break;
+    case PeriodMove::month_back:
+        step = kind == PeriodListKind::months ? -1 : 0;
+        break;
+    case PeriodMove::month_forward:
+        step = kind == PeriodListKind::months ? 1 : 0;
+        break;
+    case PeriodMove::year_forward:
+        step = kind == PeriodListKind::months ? 12 : 1;
+        break;
+    }
+    const int target = position + step;
+    if (step == 0 || position < 0 || target < 0 || target >= count)
+        return -1;
+    return target;
+}
+
 }  // namespace tavelo

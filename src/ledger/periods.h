@@ -40,4 +40,11 @@ std::string month_text(const Ledger& ledger, int fiscal_year, int slot);
 int period_fiscal_year(const Ledger& ledger, PeriodListKind kind, int position);
 int period_slot(PeriodListKind kind, int position);
 
+// The navigation buttons beside a period list: "≪" "＜" "＞" "≫".
+enum class PeriodMove { year_back, month_back, month_forward, year_forward };
+// The position a button moves the list to: in a month list 12 or 1 positions, in a year list one
+// position for "≪" and "≫" (the month buttons do not move a year list). −1 when the move would leave
+// the list's count positions: the button is then disabled.
+int period_move_target(PeriodListKind kind, int position, int count, PeriodMove move);
+
 }  // namespace tavelo

@@ -363,27 +363,35 @@ PostStatus delete_entry(Ledger& ledger, int month, int position)
     return PostStatus::ok;
 }
 
+std::vector<NewEntry> entries_in_month(int month, std::vector<EntryRecord> records)
+{
+    std::vector<NewEntry> entries;
+    entries.reserve(records.size());
+    for (EntryRecord& record : records)
+        entries.push_back({month, std::move(record)});
+    return entries;
+}
+
 PostResult post_group(Ledger& ledger, PostingGroup group)
 {
     const bool replaces = group.superseded == Superseded::replaced;
-    if (replaces && group.records.empty())
+    if (replaces && group.entries.empty())
         return {};
-    assert(!replaces || group.old_month == group.month);
-    const int slot = slot_of_month(ledger, group.month);
 
     // Judge the whole group against the year as it will be.
     MergedFigures change;
     int16_t old_link = 0;
-    int rows = ledger.entry_count + static_cast<int>(group.records.size());
+    int rows = ledger.entry_count + static_cast<int>(group.entries.size());
     if (group.superseded != Superseded::none) {
         const int old_slot = slot_of_month(ledger, group.old_month);
         old_link = link_at_position(ledger, old_slot, group.old_position);
         collect_figures(ledger, change, old_slot, entry_at_link(ledger, old_link), -1, true);
         --rows;
     }
-    for (const EntryRecord& record : group.records) {
-        check_record(ledger, record);
-        collect_figures(ledger, change, slot, record, +1, true);
+    for (const NewEntry& entry : group.entries) {
+        assert(!replaces || entry.month == group.old_month);
+        check_record(ledger, entry.record);
+        collect_figures(ledger, change, slot_of_month(ledger, entry.month), entry.record, +1, true);
     }
     if (rows > max_entries)
         return {PostStatus::no_room, 0};
@@ -394,11 +402,12 @@ PostResult post_group(Ledger& ledger, PostingGroup group)
 
     // Post: nothing below is refused, and with the room made nothing allocates.
     change.commit();
-    auto record = group.records.begin();
+    auto entry = group.entries.begin();
     if (replaces) {
-        overwrite(ledger, slot, entry_at_link(ledger, old_link), std::move(*record++));
-        for (int16_t after = old_link; record != group.records.end(); ++record) {
-            ledger.entries.push_back(std::move(*record));
+        const int slot = slot_of_month(ledger, group.old_month);
+        overwrite(ledger, slot, entry_at_link(ledger, old_link), std::move(entry++->record));
+        for (int16_t after = old_link; entry != group.entries.end(); ++entry) {
+            ledger.entries.push_back(std::move(entry->record));
             link_last_row(ledger, slot, after);
             after = static_cast<int16_t>(ledger.entries.size());
         }
@@ -407,12 +416,13 @@ PostResult post_group(Ledger& ledger, PostingGroup group)
     if (group.superseded == Superseded::removed)
         take_out(ledger, old_link);
     int first_position = 0;
-    for (; record != group.records.end(); ++record) {
+    for (; entry != group.entries.end(); ++entry) {
+        const int slot = slot_of_month(ledger, entry->month);
         int passed = 0;
-        const int16_t after = place_by_day(ledger, slot, record->day, passed);
-        if (record == group.records.begin())
+        const int16_t after = place_by_day(ledger, slot, entry->record.day, passed);
+        if (entry == group.entries.begin())
             first_position = passed + 1;
-        ledger.entries.push_back(std::move(*record));
+        ledger.entries.push_back(std::move(entry->record));
         link_last_row(ledger, slot, after);
     }
     release_if_empty(ledger);

@@ -44,15 +44,22 @@ enum class Superseded {
     replaced,  // the first new entry takes its place, day and position, and the others follow it
 };
 
-// Entries posted together or not at all: the lines of a batch, or a correction's new entries with
-// the entry they stand in for. The group is judged once, by the figures it leaves behind (a negative
-// line may be offset by another, an entry moved within its year leaves and comes back), and then
-// posted with nothing further refused; a refusal leaves the ledger as it was.
+// An entry a group adds: its calendar month and its record.
+struct NewEntry {
+    int month = 1;
+    EntryRecord record;
+};
+// The records as new entries of one calendar month.
+std::vector<NewEntry> entries_in_month(int month, std::vector<EntryRecord> records);
+
+// Entries posted together or not at all: the lines of a batch or of a statement, or a correction's
+// new entries with the entry they stand in for. The group is judged once, by the figures it leaves
+// behind (a negative line may be offset by another, an entry moved within its year leaves and comes
+// back), and then posted with nothing further refused; a refusal leaves the ledger as it was.
 struct PostingGroup {
-    int month = 1;                     // calendar month of every new entry
-    std::vector<EntryRecord> records;  // the new entries, in order; posted by their day unless replaced
+    std::vector<NewEntry> entries;  // posted in order, each by its day unless replaced
     Superseded superseded = Superseded::none;
-    int old_month = 1;     // the superseded entry: its calendar month (month, when replaced)
+    int old_month = 1;     // the superseded entry: its calendar month (every new entry's, when replaced)
     int old_position = 0;  // and 0-based position
 };
 

@@ -31,6 +31,13 @@ std::string category_name(const Ledger& ledger, bool expense_side, int row)
     return table[static_cast<size_t>(row)].name;
 }
 
+std::string account_name(const Ledger& ledger, int row)
+{
+    if (row < 0 || row >= static_cast<int>(ledger.accounts.size()))
+        return {};
+    return ledger.accounts[static_cast<size_t>(row)].name;
+}
+
 // The income and expense of the year's months before slot.
 int64_t flow_before_slot(const Ledger& ledger, int slot)
 {
@@ -65,6 +72,24 @@ std::optional<MonthlyList> monthly_list_rows(const Ledger& ledger, int slot)
                              income ? 0 : entry.amount, balance});
     });
     return list;
+}
+
+std::vector<CorrectionRow> correction_list_rows(const Ledger& ledger, int slot)
+{
+    std::vector<CorrectionRow> rows;
+    if (!is_slot(slot))
+        return rows;
+    const auto month = static_cast<int16_t>(month_of_slot(ledger, slot));
+    rows.reserve(static_cast<size_t>(std::max<int16_t>(ledger.months[static_cast<size_t>(slot)].count, 0)));
+    for_each_in_month(ledger, slot, [&](const EntryRecord& entry, EntryPlace place) {
+        CorrectionRow row{place, month, entry.day, entry.kind, entry.description, {}, {}, entry.amount};
+        if (is_flow_kind(entry.kind))
+            row.category_name = category_name(ledger, is_expense_kind(entry.kind), entry.category);
+        if (is_bank_kind(entry.kind))
+            row.account_name = account_name(ledger, entry.account);
+        rows.push_back(std::move(row));
+    });
+    return rows;
 }
 
 std::optional<Passbook> passbook_rows(const Ledger& ledger, int account)

@@ -1,6 +1,6 @@
-// The entry lists as rows: the monthly list, an account's passbook and a category's detail. Pure
-// functions of the ledger; the printed reports, tavelo-report and the windows show these rows and
-// compute no figure of their own. Amounts are plain numbers: each front end formats them.
+// The entry lists as rows: the monthly list, the correction list, an account's passbook and a
+// category's detail. Pure functions of the ledger; the printed reports, tavelo-report and the
+// windows show these rows and compute no figure of their own. Amounts are plain numbers: each front end formats them.
 #pragma once
 
 #include <cstdint>
@@ -44,6 +44,22 @@ struct MonthlyList {
 
 // The monthly list of fiscal slot 0..11 of the loaded year; nullopt for any other slot.
 std::optional<MonthlyList> monthly_list_rows(const Ledger& ledger, int slot);
+
+// One row of the correction list: every entry of a month, of all six kinds.
+struct CorrectionRow {
+    EntryPlace place;
+    int16_t month = 0;
+    int16_t day = 0;
+    int16_t kind = 0;
+    std::string description;
+    std::string category_name;  // empty for kinds 3 and 4
+    std::string account_name;   // empty for kinds 1 and 2
+    int32_t amount = 0;
+};
+
+// Every entry of fiscal slot 0..11 of the loaded year in chain order, so that row r is the entry at
+// chain position r; empty for any other slot.
+std::vector<CorrectionRow> correction_list_rows(const Ledger& ledger, int slot);
 
 struct PassbookRow {
     EntryPlace place;

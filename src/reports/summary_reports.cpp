@@ -44,14 +44,6 @@ std::string month_summary_line(std::string_view label, const MonthSummaryRow& ro
            amount_field(row.difference, AmountMask::report_column) + "│";
 }
 
-// Two decimals, no percent sign; empty when the side has no total to share.
-std::string share_text(const std::optional<int64_t>& hundredths)
-{
-    if (!hundredths)
-        return "";
-    return format_two_decimals(static_cast<double>(*hundredths) / 100);
-}
-
 // One half without its leading bar: name, amount and share.
 std::string settlement_half(const SettlementRow& row)
 {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "ledger/calendar.h"
+#include "ledger/text.h"
 
 namespace tavelo {
 
@@ -54,6 +55,13 @@ std::optional<int64_t> share_hundredths(int64_t amount, int64_t total)
     const int64_t denominator = std::llabs(total);
     const int64_t hundredths = (numerator * 2 + denominator) / (denominator * 2);
     return (amount < 0) != (total < 0) ? -hundredths : hundredths;
+}
+
+std::string share_text(const std::optional<int64_t>& hundredths)
+{
+    if (!hundredths)
+        return "";
+    return format_two_decimals(static_cast<double>(*hundredths) / 100);
 }
 
 std::optional<Settlement> settlement_rows(const Ledger& ledger, int period)

@@ -51,6 +51,8 @@ std::optional<Settlement> settlement_rows(const Ledger& ledger, int period);
 // amount ÷ total × 100 in hundredths, worked on the exact fraction with a half rounded away from
 // zero, so 1 of 800 is 13 (0.13 %). None when total is 0. Both are figures of the ledger's 32-bit range.
 std::optional<int64_t> share_hundredths(int64_t amount, int64_t total);
+// A share as the settlement shows it: two decimals, no percent sign ("12.34"); empty for none.
+std::string share_text(const std::optional<int64_t>& hundredths);
 
 struct HoldingsRow {
     int16_t account = 0;

@@ -1,6 +1,6 @@
 // The batch window's CSV files: one record per line with three cells (description, side, amount)
 // and no header line. Reads and checks a whole file; the batch takes its records only when every
-// record is valid.
+// record is valid, and a refused file says which line is wrong and why.
 #pragma once
 
 #include <cstdint>
@@ -17,35 +17,36 @@ struct CsvRecord {
     int32_t amount = 0;       // never 0; may be negative
 };
 
+// The first line of every refusal; the lines after it say where and why.
+inline constexpr std::string_view csv_refused = "CSVファイルは異常です。";
+
 // Takes the next cell from the front of csv_str (UTF-8) and removes it together with its closing
 // comma. Blanks before the first other character are dropped; a leading double quote opens a quoted
 // part in which commas are text and a doubled quote is one quote; a quoted part ends with the line.
 std::string get_csv_cell(std::string& csv_str);
 
-// Lines of a decoded file: a line ends at CR LF or at a lone CR; a lone LF stays in the line's text.
-// Text after the last line end is one more line; a final line end adds no empty line.
-std::vector<std::string> split_csv_lines(std::string_view text);
-
-// The side cell's leading number (blanks ignored, a comma ends it), rounded half to even; nullopt
-// unless it is 0 or 1.
-std::optional<int16_t> read_csv_side(std::string_view cell);
-// The amount cell read as a number with group separators, rounded half to even; nullopt for 0 or a
-// number beyond the signed 32-bit range.
-std::optional<int32_t> read_csv_amount(std::string_view cell);
-
-// Every record of a decoded text, or nullopt when any record is invalid.
-std::optional<std::vector<CsvRecord>> parse_csv_records(std::string_view text);
+// One record of a line, or why it is refused ("金額が数字ではありません").
+struct CsvLine {
+    CsvRecord record;
+    std::optional<std::string> problem;
+};
+// Side: the cell's leading number (blanks ignored, a comma ends it, none reads 0), rounded half to
+// even; it must be 0 or 1. Amount: the cell read as a number with group separators (its leading
+// number when it is not one as a whole), rounded half to even; it must not be 0 and must fit 32 bits.
+// The description must have a CP932 form, since it is stored as such.
+CsvLine read_csv_line(std::string line);
 
 struct CsvFileRead {
     std::vector<CsvRecord> records;
-    // Why the file was refused: the read failure (path and reason), "not CP932", or an invalid
-    // record. Empty when the records are good.
+    // Why the file was refused: csv_refused, a line break, then "3行目: 金額が数字ではありません" or the
+    // path and reason of a failed read. Empty when every record is good.
     std::optional<std::string> problem;
     bool ok() const { return !problem; }
 };
 
-// Reads the whole file, decodes it from CP932 before splitting it (the second byte of 表 or ソ is a
-// backslash, and a byte-wise split could cut a character), then parses every record.
+// Every record of a file's bytes, in UTF-8 or CP932 as detect_encoding decides. Any of CR LF, LF and
+// CR ends a record; the first record that cannot be read refuses the whole file.
+CsvFileRead parse_csv_bytes(std::string_view bytes);
 CsvFileRead read_csv_file(const std::string& path);
 
 }  // namespace tavelo

@@ -194,13 +194,13 @@ bool flows_match(const Ledger& ledger)
 
 LineCursor::LineCursor(std::string_view text) : lines(split_lines(text)) {}
 
-DecodedLines::DecodedLines(std::string_view bytes, size_t piece_bytes) : bytes_(bytes), piece_bytes_(piece_bytes)
+DecodingCursor::DecodingCursor(std::string_view bytes, size_t piece_bytes) : bytes_(bytes), piece_bytes_(piece_bytes)
 {
     // Nothing decoded yet: the first call of at_end() decodes the first piece.
     pos_ = 1;
 }
 
-bool DecodedLines::at_end()
+bool DecodingCursor::at_end()
 {
     while (!have_line_) {
         if (failed_)
@@ -218,7 +218,7 @@ bool DecodedLines::at_end()
 // The next line of the piece, if it has one left. Within a piece a line ends at a CR (an LF right
 // after it belongs to the line end). What follows the piece's last CR is a line too, even empty, since
 // the next piece begins with its line end; in the file's last piece only when it is not empty.
-bool DecodedLines::find_line()
+bool DecodingCursor::find_line()
 {
     if (pos_ > text_end_ || (pos_ == text_end_ && last_piece_))
         return false;
@@ -237,7 +237,7 @@ bool DecodedLines::find_line()
 
 // A piece ends before the last CR of its stretch (not its own first byte, the line end that began
 // it), so it never splits a character; a stretch without one grows until it has one or reaches the end.
-size_t DecodedLines::piece_end(size_t begin) const
+size_t DecodingCursor::piece_end(size_t begin) const
 {
     for (size_t stretch = piece_bytes_; begin + stretch < bytes_.size(); stretch *= 2) {
         const size_t cr = bytes_.substr(begin, stretch).rfind('\r');
@@ -247,7 +247,7 @@ size_t DecodedLines::piece_end(size_t begin) const
     return bytes_.size();
 }
 
-bool DecodedLines::next_piece()
+bool DecodingCursor::next_piece()
 {
     if (raw_next_ >= bytes_.size())
         return false;
@@ -271,7 +271,7 @@ bool DecodedLines::next_piece()
     return true;
 }
 
-bool DecodedLines::rest_decodes() const
+bool DecodingCursor::rest_decodes() const
 {
     if (failed_)
         return false;
@@ -287,7 +287,7 @@ bool DecodedLines::rest_decodes() const
 
 namespace {
 
-// The general reader over any source of lines (LineCursor, DecodedLines): each line is read into the
+// The general reader over any source of lines (LineCursor, DecodingCursor): each line is read into the
 // fields before the next one is asked for.
 template <class Lines>
 void read_record_from(Lines& lines, std::vector<std::string>& fields)
@@ -309,7 +309,7 @@ void read_record_from(Lines& lines, std::vector<std::string>& fields)
 
 void read_record(LineCursor& cursor, std::vector<std::string>& fields) { read_record_from(cursor, fields); }
 
-void read_record(DecodedLines& lines, std::vector<std::string>& fields) { read_record_from(lines, fields); }
+void read_record(DecodingCursor& lines, std::vector<std::string>& fields) { read_record_from(lines, fields); }
 
 std::vector<std::string> read_record(LineCursor& cursor)
 {
@@ -545,7 +545,7 @@ YearReadStatus read_year_bytes(Ledger& ledger, std::string_view bytes, const Mai
     // One table for the whole year, sized from the file's lines (a record takes at least one).
     const size_t lines_in_file = count_line_ends(bytes) + 1;
     ledger.entries.reserve(std::min<size_t>(lines_in_file, max_entries));
-    DecodedLines lines(bytes);
+    DecodingCursor lines(bytes);
     // A file that is not CP932 further on is damaged: nobody is asked about it first.
     const MainBankQuestion ask_if_readable = [&]() -> std::optional<std::string> {
         return lines.rest_decodes() ? ask_main_bank() : std::nullopt;

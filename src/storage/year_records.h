@@ -30,9 +30,9 @@ struct LineCursor {
 // The lines of a CP932 file's bytes, as split_lines gives them from the decoded text, decoded a piece
 // at a time: pieces end before a CR, and only the piece being read is held decoded. A line is a view
 // that stays valid until the next line is asked for. Bytes that are not CP932 end the lines.
-class DecodedLines {
+class DecodingCursor {
 public:
-    explicit DecodedLines(std::string_view bytes, size_t piece_bytes = 16384);
+    explicit DecodingCursor(std::string_view bytes, size_t piece_bytes = 16384);
     bool at_end();  // decodes the next piece when the current one is read
     std::string_view line() const { return {buffer_.data() + line_begin_, line_end_ - line_begin_}; }
     void advance() { have_line_ = false; }
@@ -65,7 +65,7 @@ private:
 std::vector<std::string> read_record(LineCursor& cursor);
 // The same into fields, reusing its buffers: a long file then costs no allocation per field.
 void read_record(LineCursor& cursor, std::vector<std::string>& fields);
-void read_record(DecodedLines& lines, std::vector<std::string>& fields);
+void read_record(DecodingCursor& lines, std::vector<std::string>& fields);
 
 // Appends one record and its CR LF to out (UTF-8; the caller encodes the whole file).
 void write_record(std::string& out, const std::array<std::string, 6>& values, const std::array<bool, 6>& quoted);

@@ -13,6 +13,8 @@
 
 namespace tavelo {
 
+class Printers;
+
 struct AppContext {
     Ledger& ledger;
     const Clock& clock;
@@ -21,6 +23,12 @@ struct AppContext {
     StoragePrompts& prompts;
     // Tests set this to make a file write fail; the program leaves it null.
     const WriteFault* write_fault = nullptr;
+    // Set by a window when storage reported a fatal failure (its message already shown): the window
+    // closes, and the main menu, when its child window is gone, closes without saving and ends the
+    // run with exit code 1.
+    bool must_end = false;
+    // Tests set printers of their own; null means the CUPS printers.
+    Printers* printers = nullptr;
 
     // What the storage operations (load_year, save_year, switch_year, ...) receive:
     //   StorageContext storage = context.storage(); save_year(storage, context.ledger);

@@ -8,8 +8,6 @@
 
 #include "ledger/batch.h"
 #include "ledger/calendar.h"
-#include "ledger/entry_date.h"
-#include "ledger/registry.h"
 #include "storage/posting_across_years.h"
 #include "windows/form_multi.h"
 #include "windows/ui/amount_box.h"
@@ -25,12 +23,6 @@ namespace {
 
 constexpr int description_max_bytes = 26;
 
-// Kind list positions (kind code − 1).
-bool uses_income_categories(int index) { return index == 0 || index == 4; }
-bool uses_expense_categories(int index) { return index == 1 || index == 5; }
-bool uses_bank(int index) { return index >= 2; }
-bool is_transfer(int index) { return index == 2 || index == 3; }
-
 }  // namespace
 
 form_input::form_input(AppContext& context, CorrectionLink* correction, QWidget* parent)
@@ -39,7 +31,6 @@ form_input::form_input(AppContext& context, CorrectionLink* correction, QWidget*
     Ledger& ledger = m_context.ledger;
     ledger.modal_result = 0;
     build_controls();
-    run_batch = [](form_multi& batch) { batch.exec(); };
 
     for (int16_t kind = 1; kind <= kind_count; ++kind)
         cmb_kind->addItem(QString::fromStdString(std::string(kind_text(kind))));
@@ -48,7 +39,7 @@ form_input::form_input(AppContext& context, CorrectionLink* correction, QWidget*
     cmb_kind_Click();
     cmb_date->set_latest(m_context.clock.today());
     refill_banks();
-    if (uses_bank(cmb_kind->currentIndex()))
+    if (is_bank_kind(kind()))
         cmb_bank->select_row(ledger.account_count > 0 ? 0 : -1);
     cmb_date->set_value(m_context.clock.today());
     if (change_mode())
@@ -112,6 +103,16 @@ void form_input::build_controls()
     setWindowFlag(Qt::WindowMinimizeButtonHint, true);
 }
 
+int16_t form_input::kind() const { return static_cast<int16_t>(cmb_kind->currentIndex() + 1); }
+
+void form_input::select_kind(int16_t kind) { cmb_kind->setCurrentIndex(kind - 1); }
+
+EntryInput form_input::input() const
+{
+    return {cmb_date->value(),  txt_tekiyou->text().toStdString(), kind(), cmb_bunrui->choice(),
+            cmb_bank->choice(), txt_kingaku->amount()};
+}
+
 void form_input::show_entry_to_change()
 {
     const Ledger& ledger = m_context.ledger;
@@ -121,10 +122,10 @@ void form_input::show_entry_to_change()
     h_hi = entry.day;
     cmb_date->set_value({calendar_year_of(ledger, ledger.shown_year, month), month, entry.day});
     txt_tekiyou->setText(QString::fromStdString(entry.description));
-    cmb_kind->setCurrentIndex(entry.kind - 1);
-    if (!is_transfer(entry.kind - 1))
+    select_kind(entry.kind);
+    if (category_side(entry.kind))
         cmb_bunrui->select_row(entry.category);
-    if (uses_bank(entry.kind - 1))
+    if (is_bank_kind(entry.kind))
         cmb_bank->select_row(entry.account);
     txt_kingaku->set_amount(entry.amount);
     cmd_input->setText(QStringLiteral("変更"));
@@ -138,24 +139,18 @@ void form_input::clear()
     txt_tekiyou->clear();
     txt_kingaku->set_amount(0);
     txt_tekiyou->setFocus();
-    cmb_kind->setCurrentIndex(0);
+    select_kind(kind_cash_income);
     // Names registered meanwhile appear.
-    fill_categories(0);
+    fill_categories(kind_cash_income);
     check_input();
 }
 
-void form_input::fill_categories(int kind_index)
+void form_input::fill_categories(int16_t kind)
 {
-    const Ledger& ledger = m_context.ledger;
-    if (uses_income_categories(kind_index))
-        cmb_bunrui->set_names(category_choices(ledger, Batch{}, side_income));
-    else if (uses_expense_categories(kind_index))
-        cmb_bunrui->set_names(category_choices(ledger, Batch{}, side_expense));
-    else
-        cmb_bunrui->set_names({});
-    const bool has_categories = !is_transfer(kind_index);
-    cmb_bunrui->setEnabled(has_categories);
-    if (has_categories)
+    const std::optional<int16_t> side = category_side(kind);
+    cmb_bunrui->set_names(side ? category_choices(m_context.ledger, Batch{}, *side) : std::vector<std::string>{});
+    cmb_bunrui->setEnabled(side.has_value());
+    if (side)
         cmb_bunrui->select_row(0);
 }
 
@@ -169,97 +164,71 @@ void form_input::refill_banks()
 
 void form_input::cmb_kind_Click()
 {
-    const int index = cmb_kind->currentIndex();
-    if (index < 0)
+    if (cmb_kind->currentIndex() < 0)
         return;
-    fill_categories(index);
-    cmb_bank->setEnabled(uses_bank(index));
+    fill_categories(kind());
+    const bool uses_bank = is_bank_kind(kind());
+    cmb_bank->setEnabled(uses_bank);
     // The main bank is preselected; with no account the box stays empty for a new name.
-    cmb_bank->select_row(uses_bank(index) && m_context.ledger.account_count > 0 ? 0 : -1);
+    cmb_bank->select_row(uses_bank && m_context.ledger.account_count > 0 ? 0 : -1);
     check_input();
 }
 
 void form_input::check_input()
 {
-    const bool bank_missing = cmb_bank->isEnabled() && cmb_bank->selected_row() < 0 && cmb_bank->currentText().isEmpty();
-    const bool category_missing =
-        cmb_bunrui->isEnabled() && cmb_bunrui->selected_row() < 0 && cmb_bunrui->currentText().isEmpty();
-    const bool acceptable = entry_date_allowed(m_context.ledger, cmb_date->value(), m_context.clock.today()) &&
-                            txt_kingaku->amount() >= 1 && !bank_missing && !category_missing;
+    const bool acceptable = entry_input_complete(m_context.ledger, input(), m_context.clock.today());
     cmd_input->setEnabled(acceptable);
-    cmd_multi->setEnabled(acceptable && !is_transfer(cmb_kind->currentIndex()));
-}
-
-int16_t form_input::category_for_posting(int kind_index)
-{
-    if (!cmb_bunrui->isEnabled())
-        return 0;
-    Ledger& ledger = m_context.ledger;
-    if (uses_expense_categories(kind_index))
-        return cmb_bunrui->row_registering_typed_name(ledger, ledger.expense_category_count, add_expense_category);
-    return cmb_bunrui->row_registering_typed_name(ledger, ledger.income_category_count, add_income_category);
-}
-
-int16_t form_input::account_for_posting()
-{
-    if (!cmb_bank->isEnabled())
-        return 0;
-    return cmb_bank->row_registering_typed_name(m_context.ledger, m_context.ledger.account_count, add_account);
+    cmd_multi->setEnabled(acceptable && is_flow_kind(kind()));
 }
 
 void form_input::cmd_input_Click()
 {
-    const Date date = cmb_date->value();
-    const bool new_category = cmb_bunrui->isEnabled() && cmb_bunrui->selected_row() < 0;
-    const bool expense = uses_expense_categories(cmb_kind->currentIndex());
-    const bool new_account = cmb_bank->isEnabled() && cmb_bank->selected_row() < 0;
-    if (!registry_takes_new_names(m_context, this, new_category && !expense, new_category && expense, new_account))
+    EntryInput entry = input();
+    if (!registry_takes_new_names(m_context, this, new_names(entry)))
         return;
-    const std::optional<int> fiscal_year = confirm_entry_posting(m_context, this, date);
+    const std::optional<int> fiscal_year = confirm_entry_posting(m_context, this, entry.date);
     if (!fiscal_year)
         return;
+    const EntryRecord record = entry_record_registering_names(m_context.ledger, entry);
+    // Typed names are registered now: the boxes show them picked, so a second attempt does not
+    // register them again.
+    if (cmb_bunrui->isEnabled())
+        cmb_bunrui->show_choice(entry.category);
+    if (cmb_bank->isEnabled())
+        cmb_bank->show_choice(entry.account);
 
-    const int kind_index = cmb_kind->currentIndex();
-    EntryRecord record;
-    record.day = static_cast<int16_t>(date.day);
-    record.description = txt_tekiyou->text().toStdString();
-    record.kind = static_cast<int16_t>(kind_index + 1);
-    record.category = category_for_posting(kind_index);
-    record.account = account_for_posting();
-    record.amount = txt_kingaku->amount();
-
-    if (change_mode()) {
-        if (post_change(record, date.month, *fiscal_year))
+    const int month = entry.date.month;
+    switch (change_mode() ? post_change(record, month, *fiscal_year) : post_new(record, month, *fiscal_year)) {
+    case PostingEnd::posted:
+        if (change_mode())
             accept();
+        else
+            clear();
+        return;
+    case PostingEnd::kept:
+        return;
+    case PostingEnd::must_end:
+        done(QDialog::Rejected);
         return;
     }
-    StorageContext storage = m_context.storage();
-    const YearPosting posting = post_into_year(storage, m_context.ledger, *fiscal_year, [&](Ledger& l) {
-        return insert_entry(l, date.month, record, true);
-    });
-    if (report_year_posting(m_context.dialogs, this, posting))
-        clear();
 }
 
-bool form_input::post_change(const EntryRecord& record, int month, int fiscal_year)
+PostingEnd form_input::post_new(const EntryRecord& record, int month, int fiscal_year)
+{
+    StorageContext storage = m_context.storage();
+    const YearPosting posting = post_into_year(storage, m_context.ledger, fiscal_year, [&](Ledger& l) {
+        return insert_entry(l, month, record, true);
+    });
+    return tell_posting_report(m_context, this, posting_report(posting));
+}
+
+PostingEnd form_input::post_change(const EntryRecord& record, int month, int fiscal_year)
 {
     Ledger& ledger = m_context.ledger;
     StorageContext storage = m_context.storage();
-    const Correction correction{fiscal_year, month, record.day, h_hi, m_correction->m_is_retry == -1};
+    const Correction correction{fiscal_year, month, record.day, h_hi, m_correction->retry()};
     const YearPosting posting = post_correction(storage, ledger, correction, {record});
-    return finish_correction(m_context, *m_correction, this, posting);
-}
-
-bool finish_correction(AppContext& context, CorrectionLink& link, QWidget* parent, const YearPosting& posting)
-{
-    if (posting.entry_removed)
-        link.m_is_retry = -1;
-    if (!report_year_posting(context.dialogs, parent, posting))
-        return false;
-    link.m_is_retry = 0;
-    link.changed = true;
-    context.ledger.modal_result = 0;
-    return true;
+    return tell_posting_report(m_context, this, finish_correction(ledger, *m_correction, posting));
 }
 
 void form_input::cmd_multi_Click()
@@ -267,22 +236,12 @@ void form_input::cmd_multi_Click()
     hide();
     QWidget* owner = change_mode() ? parentWidget() : this;
     form_multi batch(m_context, m_correction, h_hi, owner);
-    batch.cmb_date->set_value(cmb_date->value());
-    if (cmb_bank->isEnabled()) {
-        if (cmb_bank->selected_row() >= 0)
-            batch.check_bank_row(cmb_bank->selected_row());
-        else
-            batch.check_bank_text(cmb_bank->currentText());
-    }
-    const int kind_index = cmb_kind->currentIndex();
-    const int16_t side = uses_income_categories(kind_index) ? side_income : side_expense;
-    const int16_t category = cmb_bunrui->selected_row() >= 0
-                                 ? static_cast<int16_t>(cmb_bunrui->selected_row())
-                                 : batch.add_tmp_bunrui(side, cmb_bunrui->name_text());
-    batch.add_multi_zenmo(txt_tekiyou->text().toStdString(), side, category, txt_kingaku->amount());
-    batch.hyoji();
-    run_batch(batch);
-    if (change_mode()) {
+    const EntryInput entry = input();
+    const std::optional<NameChoice> bank = is_bank_kind(entry.kind) ? std::optional(entry.account) : std::nullopt;
+    batch.take_over(entry.date, bank,
+                    {entry.description, category_side(entry.kind).value_or(side_income), entry.category, entry.amount});
+    m_context.dialogs.run_modal(batch);
+    if (change_mode() || m_context.must_end) {
         done(QDialog::Rejected);
         return;
     }
@@ -297,7 +256,7 @@ void form_input::reject()
     QDialog::reject();
 }
 
-// A minimised change window hides itself; the correction window follows it (modal_result 2).
+// A minimised change window hides itself and tells the window that opened it (modal_result 2).
 void form_input::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);

@@ -3,21 +3,20 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <cstdlib>
 
 #include "storage/year_file.h"
 #include "windows/form_input.h"
+#include "windows/form_itiran.h"
+#include "windows/form_kessan.h"
+#include "windows/form_syusei1.h"
+#include "windows/form_tuki.h"
 #include "windows/ui/brand.h"
 #include "windows/ui/style.h"
 
 namespace tavelo {
-
-namespace {
-constexpr int menu_button_width = 150;
-constexpr int menu_button_height = 52;
-}  // namespace
 
 form_menu::form_menu(AppContext& context, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -25,7 +24,6 @@ form_menu::form_menu(AppContext& context, QWidget* parent)
       m_context(context)
 {
     setWindowTitle(QStringLiteral("Tavelo"));
-    ask_after_failed_save = [this](const FileError& error) { return ask_after_failed_save_box(this, error); };
 
     Picture1 = new TitleBanner(this);
     cmd_toroku = add_button("cmd_toroku", QStringLiteral("登録"), &form_menu::cmd_toroku_Click);
@@ -53,7 +51,7 @@ form_menu::form_menu(AppContext& context, QWidget* parent)
     layout->addSpacing(style::spacing / 2);
     layout->addLayout(grid);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    Picture1->setFixedSize(3 * menu_button_width + 2 * style::spacing, 116);
+    Picture1->setFixedSize(Picture1->sizeHint());
     cmd_toroku->setFocus();
 }
 
@@ -70,7 +68,7 @@ QPushButton* form_menu::add_button(const char* name, const QString& caption, voi
     auto* button = new QPushButton(caption, this);
     button->setObjectName(QLatin1String(name));
     button->setFont(style::ui_font(style::large_font_points));
-    button->setFixedSize(menu_button_width, menu_button_height);
+    button->setFixedSize(style::menu_button_width, style::menu_button_height);
     button->setAutoDefault(false);
     connect(button, &QPushButton::clicked, this, slot);
     return button;
@@ -80,13 +78,19 @@ void form_menu::open_child(QWidget* window)
 {
     window->setParent(this, window->windowFlags() | Qt::Window);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    connect(window, &QObject::destroyed, this, &form_menu::child_closed);
+    // Queued: destroyed is emitted while the window is half destroyed, and the menu must not lay out
+    // or paint its children until it is gone.
+    connect(window, &QObject::destroyed, this, &form_menu::child_closed, Qt::QueuedConnection);
     window->show();
     hide();
 }
 
 void form_menu::child_closed()
 {
+    if (m_context.must_end) {
+        close();
+        return;
+    }
     show();
     raise();
     activateWindow();
@@ -116,14 +120,15 @@ void form_menu::cmd_toroku_Click()
     open_child(new form_input(m_context));
 }
 
-// The view windows arrive with their own issues; each button already keeps its data check and the
-// hand-over values its window reads.
 void form_menu::cmd_itiran_Click()
 {
     if (!data_recorded())
         return;
+    open_child(new form_itiran(m_context));
+    update();
 }
 
+// The bank account ledger arrives with its own issue; the button keeps its data check.
 void form_menu::cmd_yokin_Click()
 {
     if (!account_recorded())
@@ -134,8 +139,10 @@ void form_menu::cmd_tukibetu_Click()
 {
     if (!data_recorded())
         return;
+    open_child(new form_tuki(m_context));
 }
 
+// The current holdings arrive with their own issue; the button keeps its data check.
 void form_menu::cmd_genzai_Click()
 {
     if (!data_recorded())
@@ -147,6 +154,7 @@ void form_menu::cmd_kessan_tuki_Click()
     if (!data_recorded())
         return;
     m_context.ledger.settlement_yearly = 0;
+    open_child(new form_kessan(m_context));
 }
 
 void form_menu::cmd_kessan_nen_Click()
@@ -154,12 +162,14 @@ void form_menu::cmd_kessan_nen_Click()
     if (!data_recorded())
         return;
     m_context.ledger.settlement_yearly = -1;
+    open_child(new form_kessan(m_context));
 }
 
 void form_menu::cmd_syusei_Click()
 {
     if (!data_recorded())
         return;
+    open_child(new form_syusei1(m_context));
 }
 
 void form_menu::cmd_end_Click() { close(); }
@@ -175,9 +185,11 @@ void form_menu::keyPressEvent(QKeyEvent* event)
 
 void form_menu::closeEvent(QCloseEvent* event)
 {
-    save_before_exit();
+    // After a fatal failure the loaded year cannot be trusted: nothing is saved.
+    if (!m_context.must_end)
+        save_before_exit();
     event->accept();
-    emit finished();
+    emit finished(m_context.must_end ? EXIT_FAILURE : EXIT_SUCCESS);
 }
 
 bool form_menu::save_before_exit()
@@ -187,28 +199,21 @@ bool form_menu::save_before_exit()
         const StorageResult result = save_year(storage, m_context.ledger);
         if (result.status != StorageStatus::save_failed)
             return true;
-        if (ask_after_failed_save(result.error) == SaveFailureAnswer::quit_without_saving)
+        if (ask_after_failed_save(m_context.dialogs, this, result.error) == SaveFailureAnswer::quit_without_saving)
             return false;
     }
 }
 
-form_menu::SaveFailureAnswer ask_after_failed_save_box(QWidget* parent, const FileError& error)
+form_menu::SaveFailureAnswer ask_after_failed_save(Dialogs& dialogs, QWidget* parent, const FileError& error)
 {
     const QString text = QStringLiteral("データを保存できませんでした。\n\n%1\n%2\n\n"
                                         "「再試行」でもう一度保存します。\n"
                                         "「保存せずに終了」を選ぶと、\n今回の変更は失われます。")
                              .arg(QString::fromStdString(error.path), QString::fromStdString(error.reason));
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Tavelo"), text, QMessageBox::NoButton, parent);
-    QPushButton* retry = box.addButton(QStringLiteral("再試行"), QMessageBox::AcceptRole);
-    QPushButton* quit = box.addButton(QStringLiteral("保存せずに終了"), QMessageBox::DestructiveRole);
-    style::set_button_size(retry);
-    quit->setFixedHeight(style::button_height);
-    quit->setMinimumWidth(style::button_width);
-    box.setDefaultButton(retry);
-    box.setEscapeButton(retry);
-    box.exec();
-    return box.clickedButton() == quit ? form_menu::SaveFailureAnswer::quit_without_saving
-                                       : form_menu::SaveFailureAnswer::retry;
+    enum { retry, quit };
+    const int answer = dialogs.choose(parent, text, {QStringLiteral("再試行"), QStringLiteral("保存せずに終了")}, retry,
+                                      Dialogs::Icon::stop);
+    return answer == quit ? form_menu::SaveFailureAnswer::quit_without_saving : form_menu::SaveFailureAnswer::retry;
 }
 
 }  // namespace tavelo

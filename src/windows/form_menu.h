@@ -1,6 +1,6 @@
-// The main menu: the first and last window of a run. Its nine buttons open the other windows after
-// checking that there is data to show; closing it saves the loaded year. Start-up itself (lock,
-// definitions) is the program's, in src/app.
+// The main menu: the first and last window of a run. "登録" opens the single entry window; the view
+// buttons check that there is data to show (their windows are not built yet); closing the menu
+// saves the loaded year. Start-up itself (lock, definitions) is the program's, in src/app.
 #pragma once
 
 #include <QWidget>
@@ -22,12 +22,10 @@ public:
 
     // What the user chose after a failed save at shutdown.
     enum class SaveFailureAnswer { retry, quit_without_saving };
-    // Asks after a failed save; replaceable so that tests can answer. By default a stop box with
-    // "再試行" and "保存せずに終了".
-    std::function<SaveFailureAnswer(const FileError&)> ask_after_failed_save;
 
     // Hides the menu and shows a window it owns; when that window is closed (it must delete itself
-    // on close, which this sets) the menu is shown and redrawn again.
+    // on close, which this sets) the menu is shown and redrawn again, or closed when the run must
+    // end (AppContext::must_end).
     void open_child(QWidget* window);
 
     TitleBanner* Picture1;
@@ -42,8 +40,9 @@ public:
     QPushButton* cmd_end;
 
 signals:
-    // The menu has closed and the loaded year is saved (or the user chose to drop it): end the run.
-    void finished();
+    // The menu has closed: end the run with this exit code. The loaded year is saved, or the user
+    // chose to drop it (0); after a fatal failure nothing is saved (1).
+    void finished(int exit_code);
 
 public slots:
     void cmd_toroku_Click();
@@ -72,8 +71,8 @@ private:
     AppContext& m_context;
 };
 
-// The box shown after a failed save at shutdown: the path and the reason, "再試行" (default, also
-// Esc) and "保存せずに終了".
-form_menu::SaveFailureAnswer ask_after_failed_save_box(QWidget* parent, const FileError& error);
+// Asks after a failed save at shutdown: a stop box with the path and the reason, "再試行" (default,
+// also Esc) and "保存せずに終了".
+form_menu::SaveFailureAnswer ask_after_failed_save(Dialogs& dialogs, QWidget* parent, const FileError& error);
 
 }  // namespace tavelo

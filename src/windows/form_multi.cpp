@@ -12,12 +12,9 @@
 #include <QVBoxLayout>
 
 #include "ledger/calendar.h"
-#include "ledger/entry_date.h"
-#include "ledger/registry.h"
 #include "ledger/text.h"
 #include "storage/csv_import.h"
 #include "storage/posting_across_years.h"
-#include "windows/form_input.h"
 #include "windows/form_multi_add.h"
 #include "windows/ui/date_picker.h"
 #include "windows/ui/name_combo.h"
@@ -43,7 +40,6 @@ form_multi::form_multi(AppContext& context, CorrectionLink* correction, int16_t 
       m_h_hi(h_hi)
 {
     build_controls();
-    run_dialog = [](form_multi_add& dialog) { dialog.exec(); };
     const Date today = m_context.clock.today();
     cmb_date->set_latest(today);
     cmb_date->set_value(today);
@@ -151,38 +147,21 @@ void form_multi::build_controls()
     style::fix_dialog_size(this);
 }
 
-void form_multi::check_bank_row(int row)
+void form_multi::take_over(const Date& date, const std::optional<NameChoice>& bank, const LineInput& line)
 {
-    chk_bank->setChecked(true);
-    cmb_bank->setEnabled(true);
-    cmb_bank->select_row(row);
-}
-
-void form_multi::check_bank_text(const QString& name)
-{
-    chk_bank->setChecked(true);
-    cmb_bank->setEnabled(true);
-    cmb_bank->set_typed_text(name);
+    cmb_date->set_value(date);
+    if (bank) {
+        chk_bank->setChecked(true);
+        cmb_bank->setEnabled(true);
+        cmb_bank->show_choice(*bank);
+    }
+    add_line(m_batch, batch_line(m_batch, m_context.ledger, line));
+    hyoji();
 }
 
 void form_multi::add_multi_zenmo(std::string tekiyo, int16_t io, int16_t bunrui, int32_t kin)
 {
     add_line(m_batch, {std::move(tekiyo), io, bunrui, kin});
-}
-
-void form_multi::edit_multi_zenmo(std::string tekiyo, int16_t io, int16_t bunrui, int32_t kin)
-{
-    replace_selected_line(m_batch, {std::move(tekiyo), io, bunrui, kin});
-}
-
-int16_t form_multi::add_tmp_bunrui(int16_t io, std::string name)
-{
-    return add_new_category_name(m_batch, m_context.ledger, io, std::move(name));
-}
-
-std::vector<std::string> form_multi::category_choices(int16_t io) const
-{
-    return tavelo::category_choices(m_context.ledger, m_batch, io);
 }
 
 void form_multi::hyoji()
@@ -225,12 +204,17 @@ void form_multi::hyoji()
     check();
 }
 
+BatchInput form_multi::batch_input() const
+{
+    BatchInput input{cmb_date->value(), std::nullopt};
+    if (chk_bank->isChecked())
+        input.bank = cmb_bank->choice();
+    return input;
+}
+
 void form_multi::check()
 {
-    const bool bank_missing =
-        cmb_bank->isEnabled() && cmb_bank->selected_row() < 0 && cmb_bank->currentText().isEmpty();
-    cmd_input->setEnabled(entry_date_allowed(m_context.ledger, cmb_date->value(), m_context.clock.today()) &&
-                          !bank_missing && !m_batch.lines.empty());
+    cmd_input->setEnabled(batch_input_complete(m_context.ledger, m_batch, batch_input(), m_context.clock.today()));
 }
 
 void form_multi::selection_changed()
@@ -268,10 +252,16 @@ void form_multi::chk_bank_Click()
 
 void form_multi::run_line_dialog(bool edit_line)
 {
-    form_multi_add dialog(*this, m_context.dialogs);
+    form_multi_add dialog(m_context.ledger, m_batch, m_context.dialogs, this);
     if (edit_line)
         dialog.edit(m_batch.lines[m_batch.selected_line - 1]);
-    run_dialog(dialog);
+    if (m_context.dialogs.run_modal(dialog) == QDialog::Accepted) {
+        BatchLine line = batch_line(m_batch, m_context.ledger, dialog.line());
+        if (edit_line)
+            replace_selected_line(m_batch, std::move(line));
+        else
+            add_line(m_batch, std::move(line));
+    }
     hyoji();
 }
 
@@ -312,7 +302,7 @@ void form_multi::menu_csv_Click()
         return;
     const CsvFileRead read = read_csv_file(QFile::encodeName(path).toStdString());
     if (!read.ok()) {
-        m_context.dialogs.message(this, QStringLiteral("CSVファイルは異常です。"));
+        m_context.dialogs.message(this, QString::fromStdString(*read.problem));
         return;
     }
     // Imported lines take the default category of their side.
@@ -334,48 +324,39 @@ void form_multi::cmd_clear_Click()
     hyoji();
 }
 
-int16_t form_multi::account_for_posting()
-{
-    if (!chk_bank->isChecked())
-        return 0;
-    return cmb_bank->row_registering_typed_name(m_context.ledger, m_context.ledger.account_count, add_account);
-}
-
 void form_multi::cmd_input_Click()
 {
-    const Date date = cmb_date->value();
-    const bool new_account = chk_bank->isChecked() && cmb_bank->selected_row() < 0;
-    if (!registry_takes_new_names(m_context, this, static_cast<int>(m_batch.tmp_in_bunrui.size()),
-                                  static_cast<int>(m_batch.tmp_out_bunrui.size()), new_account))
+    BatchInput input = batch_input();
+    if (!registry_takes_new_names(m_context, this, new_names(m_batch, input)))
         return;
-    const std::optional<int> fiscal_year = confirm_entry_posting(m_context, this, date);
+    const std::optional<int> fiscal_year = confirm_entry_posting(m_context, this, input.date);
     if (!fiscal_year)
         return;
-    Ledger& ledger = m_context.ledger;
-
-    BatchBooking booking;
-    booking.month = date.month;
-    booking.day = static_cast<int16_t>(date.day);
-    booking.account = account_for_posting();
-    booking.kind_base = chk_bank->isChecked() ? kind_bank_income : kind_cash_income;
-    if (!m_batch.tmp_in_bunrui.empty() || !m_batch.tmp_out_bunrui.empty()) {
-        register_new_categories(ledger, m_batch);
-        ledger.data_changed = 1;
-    }
-    if (post_lines(booking, *fiscal_year))
+    const BatchBooking booking = booking_registering_names(m_context.ledger, m_batch, input);
+    if (input.bank)
+        cmb_bank->show_choice(*input.bank);
+    switch (post_lines(booking, *fiscal_year)) {
+    case PostingEnd::posted:
         accept();
+        return;
+    case PostingEnd::kept:
+        return;
+    case PostingEnd::must_end:
+        reject();
+        return;
+    }
 }
 
-bool form_multi::post_lines(const BatchBooking& booking, int fiscal_year)
+PostingEnd form_multi::post_lines(const BatchBooking& booking, int fiscal_year)
 {
     Ledger& ledger = m_context.ledger;
     StorageContext storage = m_context.storage();
     const auto insert = [&](Ledger& l) { return post_batch(l, booking, m_batch.lines); };
     if (!change_mode())
-        return report_year_posting(m_context.dialogs, this, post_into_year(storage, ledger, fiscal_year, insert));
-    const Correction correction{fiscal_year, booking.month, booking.day, m_h_hi, m_correction->m_is_retry == -1};
+        return tell_posting_report(m_context, this, posting_report(post_into_year(storage, ledger, fiscal_year, insert)));
+    const Correction correction{fiscal_year, booking.month, booking.day, m_h_hi, m_correction->retry()};
     const YearPosting posting = post_correction(storage, ledger, correction, batch_records(booking, m_batch.lines));
-    return finish_correction(m_context, *m_correction, this, posting);
+    return tell_posting_report(m_context, this, finish_correction(ledger, *m_correction, posting));
 }
 
 }  // namespace tavelo

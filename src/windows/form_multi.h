@@ -6,11 +6,13 @@
 #pragma once
 
 #include <QDialog>
-#include <functional>
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "ledger/batch.h"
+#include "ledger/entry_input.h"
+#include "storage/correction_link.h"
+#include "storage/entry_posting.h"
 #include "windows/app_context.h"
 
 class QAction;
@@ -24,14 +26,12 @@ namespace tavelo {
 
 class DatePicker;
 class NameComboBox;
-class form_multi_add;
-struct CorrectionLink;
 
 class form_multi : public QDialog {
     Q_OBJECT
 public:
-    // correction is the correction window's link in change mode (ledger.selected_index ≥ 0); h_hi the
-    // day of the entry being changed.
+    // correction is the link of the change in change mode (ledger.selected_index ≥ 0); h_hi the day
+    // of the entry being changed.
     form_multi(AppContext& context, CorrectionLink* correction, int16_t h_hi, QWidget* parent = nullptr);
     ~form_multi() override;
 
@@ -39,24 +39,17 @@ public:
     const Batch& batch() const { return m_batch; }
     const Ledger& ledger() const { return m_context.ledger; }
 
-    // The hand-over from the entry window.
-    void check_bank_row(int row);
-    void check_bank_text(const QString& name);
+    // The hand-over from the entry window: its date, its bank when it names one, and its line as
+    // the first line (a typed category name becomes a new name of the batch).
+    void take_over(const Date& date, const std::optional<NameChoice>& bank, const LineInput& line);
 
-    // The line operations the dialog and the CSV import use.
+    // Adds a line above the selected row, as the CSV import does.
     void add_multi_zenmo(std::string tekiyo, int16_t io, int16_t bunrui, int32_t kin);
-    void edit_multi_zenmo(std::string tekiyo, int16_t io, int16_t bunrui, int32_t kin);
-    // Adds a new category name of the side; returns the category number it stands for.
-    int16_t add_tmp_bunrui(int16_t io, std::string name);
-    std::vector<std::string> category_choices(int16_t io) const;
     void hyoji();
     void check();
     void edit();
     // Sets the pop-up menu's items for the selected row.
     void update_menu();
-
-    // How form_multi_add is run once filled; tests replace it.
-    std::function<void(form_multi_add&)> run_dialog;
 
     DatePicker* cmb_date;
     QCheckBox* chk_bank;
@@ -90,10 +83,9 @@ public slots:
 private:
     void build_controls();
     void selection_changed();
+    BatchInput batch_input() const;
     void run_line_dialog(bool edit_line);
-    int16_t account_for_posting();
-    // True when the batch was posted and the window may close.
-    bool post_lines(const BatchBooking& booking, int fiscal_year);
+    PostingEnd post_lines(const BatchBooking& booking, int fiscal_year);
 
     AppContext& m_context;
     CorrectionLink* m_correction;

@@ -5,7 +5,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "windows/form_multi.h"
 #include "windows/ui/amount_box.h"
 #include "windows/ui/byte_limited_edit.h"
 #include "windows/ui/name_combo.h"
@@ -19,7 +18,8 @@ constexpr int description_max_bytes = 26;
 
 }  // namespace
 
-form_multi_add::form_multi_add(form_multi& owner, Dialogs& dialogs) : QDialog(&owner), m_owner(owner)
+form_multi_add::form_multi_add(const Ledger& ledger, const Batch& batch, Dialogs& dialogs, QWidget* owner)
+    : QDialog(owner), m_ledger(ledger), m_batch(batch)
 {
     setWindowTitle(QStringLiteral("Tavelo"));
     txt_tekiyou = new ByteLimitedEdit(description_max_bytes, dialogs, this);
@@ -73,32 +73,23 @@ void form_multi_add::edit(const BatchLine& line)
 
 bool form_multi_add::edit_mode() const { return cmd_input->text() == QStringLiteral("変更"); }
 
-void form_multi_add::check()
+LineInput form_multi_add::line() const
 {
-    const bool has_category = cmb_bunrui->selected_row() >= 0 || !cmb_bunrui->currentText().isEmpty();
-    cmd_input->setEnabled(txt_kingaku->amount() >= 1 && has_category);
+    return {txt_tekiyou->text().toStdString(), static_cast<int16_t>(cmb_kind->currentIndex()), cmb_bunrui->choice(),
+            txt_kingaku->amount()};
 }
+
+void form_multi_add::check() { cmd_input->setEnabled(line_input_complete(line())); }
 
 // A list position is the category number: registered names first, then the batch's new ones.
 void form_multi_add::cmb_kind_Click()
 {
-    cmb_bunrui->set_names(m_owner.category_choices(static_cast<int16_t>(cmb_kind->currentIndex())));
+    cmb_bunrui->set_names(category_choices(m_ledger, m_batch, static_cast<int16_t>(cmb_kind->currentIndex())));
     cmb_bunrui->setEnabled(true);
     cmb_bunrui->select_row(0);
 }
 
-void form_multi_add::cmd_input_Click()
-{
-    const auto side = static_cast<int16_t>(cmb_kind->currentIndex());
-    const int16_t category = cmb_bunrui->selected_row() >= 0 ? static_cast<int16_t>(cmb_bunrui->selected_row())
-                                                             : m_owner.add_tmp_bunrui(side, cmb_bunrui->name_text());
-    std::string description = txt_tekiyou->text().toStdString();
-    if (edit_mode())
-        m_owner.edit_multi_zenmo(std::move(description), side, category, txt_kingaku->amount());
-    else
-        m_owner.add_multi_zenmo(std::move(description), side, category, txt_kingaku->amount());
-    accept();
-}
+void form_multi_add::cmd_input_Click() { accept(); }
 
 void form_multi_add::cmd_clear_Click()
 {

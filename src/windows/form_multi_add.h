@@ -1,10 +1,12 @@
 // The batch window's line dialog: one line's description, side, category and amount, in add mode
-// ("登録") or edit mode ("変更"). A typed category name becomes a new name of the batch.
+// ("登録") or edit mode ("変更"). It lists the categories of the batch it is given and hands the line
+// back as it was entered; the batch window adds it (a typed category name becomes a new name there).
 #pragma once
 
 #include <QDialog>
 
 #include "ledger/batch.h"
+#include "ledger/entry_input.h"
 
 class QPushButton;
 
@@ -15,16 +17,17 @@ class ByteLimitedEdit;
 class Dialogs;
 class NameComboBox;
 class PopupComboBox;
-class form_multi;
 
 class form_multi_add : public QDialog {
     Q_OBJECT
 public:
-    form_multi_add(form_multi& owner, Dialogs& dialogs);
+    form_multi_add(const Ledger& ledger, const Batch& batch, Dialogs& dialogs, QWidget* owner);
 
     // Edit mode: the caption "変更" and the line's values.
     void edit(const BatchLine& line);
     bool edit_mode() const;
+    // The line as entered; read once "登録" or "変更" has accepted the dialog.
+    LineInput line() const;
 
     ByteLimitedEdit* txt_tekiyou;
     PopupComboBox* cmb_kind;
@@ -41,7 +44,8 @@ public slots:
     void cmd_clear_Click();
 
 private:
-    form_multi& m_owner;
+    const Ledger& m_ledger;
+    const Batch& m_batch;
 };
 
 }  // namespace tavelo

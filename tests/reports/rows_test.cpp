@@ -107,6 +107,42 @@ TEST(MonthlyListRows, CarryTheBalanceFromEarlierYearsAndMonthsAndSkipKindsThreeA
         EXPECT_FALSE(monthly_list_rows(ledger, slot)) << slot;
 }
 
+TEST(CorrectionListRows, ListEveryKindAtItsChainPositionWithCategoryOrAccount)
+{
+    const Ledger ledger = household();
+    const struct {
+        int16_t day;
+        int16_t kind;
+        const char* category;
+        const char* account;
+        int32_t amount;
+    } april[] = {
+        {1, kind_cash_expense, "住居費", "", 80000},
+        {3, kind_deposit, "", "ゆうちょ銀行普通預金", 10000},
+        {5, kind_cash_income, "雑益", "", 3000},
+        {10, kind_bank_expense, "光熱費", "ゆうちょ銀行普通預金", 6500},
+        {15, kind_withdrawal, "", "ゆうちょ銀行普通預金", 20000},
+        {20, kind_cash_income, "給与", "", 0},
+        {25, kind_bank_income, "給与", "みずほ", 250000},
+        {28, kind_cash_expense, "食費", "", 12345},
+    };
+    const std::vector<CorrectionRow> rows = correction_list_rows(ledger, 0);
+    ASSERT_EQ(rows.size(), std::size(april));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i].description);
+        EXPECT_EQ(rows[i].place.position, static_cast<int16_t>(i));
+        EXPECT_EQ(rows[i].month, 4);
+        EXPECT_EQ(rows[i].day, april[i].day);
+        EXPECT_EQ(rows[i].kind, april[i].kind);
+        EXPECT_EQ(rows[i].category_name, april[i].category);
+        EXPECT_EQ(rows[i].account_name, april[i].account);
+        EXPECT_EQ(rows[i].amount, april[i].amount);
+    }
+    expect_places_address_entries(ledger, rows);
+    EXPECT_TRUE(correction_list_rows(ledger, 2).empty());  // June: no entry
+    EXPECT_TRUE(correction_list_rows(ledger, 12).empty());
+}
+
 TEST(PassbookRows, RunTheAccountBalanceThroughTheYear)
 {
     Ledger ledger = household();

@@ -42,56 +42,115 @@ TEST(GetCsvCell, ReadsCellsByTheQuoteRules)
     }
 }
 
-TEST(CsvNumbers, SideAndAmountReadings)
-{
-    EXPECT_EQ(read_csv_side(""), 0);
-    EXPECT_EQ(read_csv_side("1"), 1);
-    EXPECT_EQ(read_csv_side(" 1 "), 1);
-    EXPECT_EQ(read_csv_side("0.5"), 0);   // half to even
-    EXPECT_EQ(read_csv_side("1,5"), 1);   // a quoted comma still ends the number
-    EXPECT_EQ(read_csv_side("abc"), 0);
-    EXPECT_EQ(read_csv_side("2"), std::nullopt);
-    EXPECT_EQ(read_csv_side("1.5"), std::nullopt);
-    EXPECT_EQ(read_csv_side("99999999999999"), std::nullopt);
+struct LineCase {
+    const char* line;
+    int16_t side;
+    int32_t amount;
+    const char* problem;  // nullptr: the record is good
+};
 
-    EXPECT_EQ(read_csv_amount("1,200"), 1200);
-    EXPECT_EQ(read_csv_amount("-300"), -300);
-    EXPECT_EQ(read_csv_amount("2.5"), 2);
-    EXPECT_EQ(read_csv_amount("3.5"), 4);
-    EXPECT_EQ(read_csv_amount("12yen"), 12);
-    EXPECT_EQ(read_csv_amount("0"), std::nullopt);
-    EXPECT_EQ(read_csv_amount("yen"), std::nullopt);
-    EXPECT_EQ(read_csv_amount(""), std::nullopt);
-    EXPECT_EQ(read_csv_amount("2147483648"), std::nullopt);
-    EXPECT_EQ(read_csv_amount("2147483647"), 2147483647);
+TEST(ReadCsvLine, SideAndAmountReadingsAndWhyALineIsRefused)
+{
+    const LineCase cases[] = {
+        {"a,,1", 0, 1, nullptr},
+        {"a,1,1", 1, 1, nullptr},
+        {"a, 1 ,1", 1, 1, nullptr},
+        {"a,0.5,1", 0, 1, nullptr},          // half to even
+        {"a,\"1,5\",1", 1, 1, nullptr},      // a quoted comma still ends the side's number
+        {"a,abc,1", 0, 1, nullptr},          // no leading number reads 0
+        {"a,0,\"1,200\"", 0, 1200, nullptr},
+        {"a,0,-300", 0, -300, nullptr},
+        {"a,0,2.5", 0, 2, nullptr},
+        {"a,0,3.5", 0, 4, nullptr},
+        {"a,0,12yen", 0, 12, nullptr},
+        {"a,0,2147483647", 0, 2147483647, nullptr},
+        {"a,2,1", 0, 0, "入出金の区分が0でも1でもありません"},
+        {"a,1.5,1", 0, 0, "入出金の区分が0でも1でもありません"},
+        {"a,99999999999999,1", 0, 0, "入出金の区分が0でも1でもありません"},
+        {"a,0,0", 0, 0, "金額が0です"},
+        {"a,0,yen", 0, 0, "金額が数字ではありません"},
+        {"a,0,", 0, 0, "金額が数字ではありません"},
+        {"a,0", 0, 0, "金額が数字ではありません"},
+        {"a,0,2147483648", 0, 0, "金額が大きすぎます"},
+        {"", 0, 0, "空の行です"},
+        {"   ", 0, 0, "空の行です"},
+        {"絵文字😀,0,1", 0, 0, "摘要にShift_JISで表せない文字があります"},
+    };
+    for (const LineCase& c : cases) {
+        const CsvLine line = read_csv_line(c.line);
+        if (c.problem) {
+            EXPECT_EQ(line.problem, c.problem) << c.line;
+            continue;
+        }
+        ASSERT_FALSE(line.problem) << c.line << ": " << *line.problem;
+        EXPECT_EQ(line.record.side, c.side) << c.line;
+        EXPECT_EQ(line.record.amount, c.amount) << c.line;
+    }
 }
 
-TEST(ParseCsvRecords, LinesEndAtCrOnly)
+std::vector<int32_t> amounts_of(const CsvFileRead& read)
 {
-    auto records = parse_csv_records("a,0,100\r\nb,1,\"1,200\"\rc,1,1,200\r\n");
-    ASSERT_TRUE(records);
-    ASSERT_EQ(records->size(), 3u);
-    EXPECT_EQ((*records)[0].description, "a");
-    EXPECT_EQ((*records)[1].amount, 1200);
-    EXPECT_EQ((*records)[1].side, 1);
-    EXPECT_EQ((*records)[2].amount, 1);
-
-    // LF alone does not end a line: the whole file is one record and the rest of it is ignored.
-    records = parse_csv_records("a,0,100\nb,1,200\n");
-    ASSERT_TRUE(records);
-    ASSERT_EQ(records->size(), 1u);
-    EXPECT_EQ((*records)[0].amount, 100);
-
-    records = parse_csv_records("");
-    ASSERT_TRUE(records);
-    EXPECT_TRUE(records->empty());
+    std::vector<int32_t> amounts;
+    for (const CsvRecord& record : read.records)
+        amounts.push_back(record.amount);
+    return amounts;
 }
 
-TEST(ParseCsvRecords, OneBadRecordRefusesTheFile)
+TEST(ParseCsvBytes, AnyOfCrLfLfAndCrEndsARecord)
 {
-    for (const char* text : {"a,0,100\r\n\r\nb,1,200", "a,2,100", "a,0,0", "a,0,yen", "摘要,種別,金額\r\na,0,1",
-                             "a,0,100\r\n\r\n"})
-        EXPECT_FALSE(parse_csv_records(text)) << text;
+    const std::vector<int32_t> three = {100, 1200, 1};
+    for (const char* bytes : {"a,0,100\r\nb,1,\"1,200\"\r\nc,1,1,200\r\n", "a,0,100\nb,1,\"1,200\"\nc,1,1,200\n",
+                              "a,0,100\rb,1,\"1,200\"\rc,1,1,200\r", "a,0,100\nb,1,\"1,200\"\r\nc,1,1,200"}) {
+        const CsvFileRead read = parse_csv_bytes(bytes);
+        ASSERT_TRUE(read.ok()) << *read.problem;
+        EXPECT_EQ(amounts_of(read), three) << bytes;
+    }
+    const CsvFileRead empty = parse_csv_bytes("");
+    EXPECT_TRUE(empty.ok());
+    EXPECT_TRUE(empty.records.empty());
+}
+
+TEST(ParseCsvBytes, ReadsUtf8WithOrWithoutByteOrderMarkAndCp932)
+{
+    const std::string utf8 = "食費,1,\"1,200\"\n表示,0,5\n";
+    const std::string cp932 = "\x90\x48\x94\xEF,1,\"1,200\"\r\n\x95\x5C\x8E\xA6,0,5\r\n";  // 食費, 表示
+    for (const std::string& bytes : {utf8, "\xEF\xBB\xBF" + utf8, cp932}) {
+        const CsvFileRead read = parse_csv_bytes(bytes);
+        ASSERT_TRUE(read.ok()) << *read.problem;
+        ASSERT_EQ(read.records.size(), 2u);
+        EXPECT_EQ(read.records[0].description, "食費");
+        EXPECT_EQ(read.records[0].side, 1);
+        EXPECT_EQ(read.records[0].amount, 1200);
+        EXPECT_EQ(read.records[1].description, "表示");
+    }
+    // A byte order mark before plain ASCII.
+    const CsvFileRead ascii = parse_csv_bytes("\xEF\xBB\xBF" "a,0,7");
+    ASSERT_TRUE(ascii.ok());
+    EXPECT_EQ(ascii.records[0].description, "a");
+}
+
+TEST(ParseCsvBytes, TheFirstBadRecordRefusesTheWholeFileWithItsLineAndReason)
+{
+    const struct {
+        const char* bytes;
+        const char* problem;
+    } cases[] = {
+        {"a,0,100\r\nb,1,200\r\nc,1,yen\r\n", "CSVファイルは異常です。\n3行目: 金額が数字ではありません"},
+        {"a,0,100\n\nb,1,200", "CSVファイルは異常です。\n2行目: 空の行です"},
+        {"a,0,100\r\n\r\n", "CSVファイルは異常です。\n2行目: 空の行です"},
+        {"a,0,100\n\r", "CSVファイルは異常です。\n2行目: 空の行です"},  // LF then CR: two line ends
+        {"a,2,100", "CSVファイルは異常です。\n1行目: 入出金の区分が0でも1でもありません"},
+        {"a,0,1\rb,0,0", "CSVファイルは異常です。\n2行目: 金額が0です"},
+        {"摘要,種別,金額\r\na,0,1", "CSVファイルは異常です。\n1行目: 金額が数字ではありません"},
+        {"abc,1,100\r\n\x85\x40,1,100\r\n", "CSVファイルは異常です。\n2行目: Shift_JISとして読めない文字があります"},
+        {"\xEF\xBB\xBF" "a,0,1\n\x95\x5C,0,1\n", "CSVファイルは異常です。\n2行目: UTF-8として読めない文字があります"},
+    };
+    for (const auto& c : cases) {
+        const CsvFileRead read = parse_csv_bytes(c.bytes);
+        ASSERT_FALSE(read.ok()) << c.bytes;
+        EXPECT_EQ(*read.problem, c.problem);
+        EXPECT_TRUE(read.records.empty());
+    }
 }
 
 TEST(ReadCsvFile, DecodesTheWholeFileBeforeSplittingCells)
@@ -108,10 +167,18 @@ TEST(ReadCsvFile, DecodesTheWholeFileBeforeSplittingCells)
 
 TEST(ReadCsvFile, RefusesUnreadableAndInvalidFiles)
 {
-    for (const char* name : {"missing.csv", "not_cp932.csv", "side_out_of_range.csv"}) {
-        CsvFileRead read = read_csv_file(data_folder + "/" + name);
-        ASSERT_FALSE(read.ok()) << name;
-        EXPECT_NE(read.problem->find(name), std::string::npos) << *read.problem;
+    const struct {
+        std::string name;
+        std::string problem;
+    } cases[] = {
+        {"missing.csv", "CSVファイルは異常です。\n" + data_folder + "/missing.csv: ファイルがありません"},
+        {"not_cp932.csv", "CSVファイルは異常です。\n2行目: Shift_JISとして読めない文字があります"},
+        {"side_out_of_range.csv", "CSVファイルは異常です。\n2行目: 入出金の区分が0でも1でもありません"},
+    };
+    for (const auto& c : cases) {
+        CsvFileRead read = read_csv_file(data_folder + "/" + c.name);
+        ASSERT_FALSE(read.ok()) << c.name;
+        EXPECT_EQ(*read.problem, c.problem);
         EXPECT_TRUE(read.records.empty());
     }
 }

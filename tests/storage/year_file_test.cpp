@@ -156,7 +156,7 @@ TEST(PlainRecordReader, AgreesWithTheGeneralReaderOrLeavesTheLineToIt)
     }
 }
 
-TEST(DecodedLines, GiveTheLinesOfTheWholeDecodedTextWherePiecesEnd)
+TEST(DecodingCursor, GivesTheLinesOfTheWholeDecodedTextWherePiecesEnd)
 {
     const std::string inputs[] = {
         "", "\r", "\r\n", "a", "a\r\n", "a\r\nb", "a\r\r\n", "\r\r\r", "a\rb\nc\r\n\r\nd", "\n\r\n\n",
@@ -168,7 +168,7 @@ TEST(DecodedLines, GiveTheLinesOfTheWholeDecodedTextWherePiecesEnd)
     for (const std::string& bytes : inputs) {
         const auto text = from_cp932(bytes);
         for (size_t piece : {1u, 2u, 3u, 5u, 16384u}) {
-            DecodedLines lines(bytes, piece);
+            DecodingCursor lines(bytes, piece);
             std::vector<std::string> got;
             for (; !lines.at_end(); lines.advance())
                 got.emplace_back(lines.line());
@@ -181,11 +181,11 @@ TEST(DecodedLines, GiveTheLinesOfTheWholeDecodedTextWherePiecesEnd)
     }
 }
 
-TEST(DecodedLines, ARecordRunsOverTheEndOfAPiece)
+TEST(DecodingCursor, ARecordRunsOverTheEndOfAPiece)
 {
     const std::string bytes = *to_cp932("\"04/01\",\"上\r\n下\",1,0,0,5\r\n\"04/02\",\"表\",1,0,0,6\r\n");
     for (size_t piece : {1u, 4u, 16u, 16384u}) {
-        DecodedLines lines(bytes, piece);
+        DecodingCursor lines(bytes, piece);
         std::vector<std::string> fields;
         read_record(lines, fields);
         EXPECT_EQ(fields, (std::vector<std::string>{"04/01", "上\r\n下", "1", "0", "0", "5"})) << piece;
@@ -194,7 +194,7 @@ TEST(DecodedLines, ARecordRunsOverTheEndOfAPiece)
         EXPECT_TRUE(lines.at_end());
         EXPECT_TRUE(lines.rest_decodes());
     }
-    DecodedLines spoilt("a\r\nb\r\n\x85\x40", 2);
+    DecodingCursor spoilt("a\r\nb\r\n\x85\x40", 2);
     ASSERT_FALSE(spoilt.at_end());
     EXPECT_FALSE(spoilt.rest_decodes());
 }

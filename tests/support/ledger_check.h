@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ledger/ledger.h"
+#include "support/entry_record.h"
 
 namespace tavelo::test_support {
 
@@ -24,19 +25,6 @@ inline Ledger small_ledger()
     ledger.cash_flows.assign(7, {});
     ledger.account_flows.assign(2, std::vector<YearFlow>(7));
     return ledger;
-}
-
-inline EntryRecord entry(int day, int kind, int amount, int category = 0, int account = 0,
-                         std::string description = "")
-{
-    EntryRecord record;
-    record.day = static_cast<int16_t>(day);
-    record.kind = static_cast<int16_t>(kind);
-    record.amount = amount;
-    record.category = static_cast<int16_t>(category);
-    record.account = static_cast<int16_t>(account);
-    record.description = std::move(description);
-    return record;
 }
 
 // Checks chains, counts and every year figure against what the entries say.

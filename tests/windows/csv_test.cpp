@@ -1,5 +1,5 @@
 // "CSV読込" of the batch window: records go above the selected row with their side's default
-// category; any invalid record, or a file that is not CP932, leaves the batch as it was.
+// category; any invalid record, or a file that is neither CP932 nor UTF-8, leaves the batch as it was.
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -73,13 +73,19 @@ private slots:
     void an_invalid_file_leaves_the_batch_unchanged_data()
     {
         QTest::addColumn<QString>("path");
-        QTest::newRow("side 2") << fixture("side_out_of_range.csv");
-        QTest::newRow("not CP932") << fixture("not_cp932.csv");
-        QTest::newRow("missing") << QStringLiteral("/nonexistent/import.csv");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("side 2") << fixture("side_out_of_range.csv")
+                                << QStringLiteral("CSVファイルは異常です。\n2行目: 入出金の区分が0でも1でもありません");
+        QTest::newRow("not CP932") << fixture("not_cp932.csv")
+                                   << QStringLiteral("CSVファイルは異常です。\n2行目: Shift_JISとして読めない文字があります");
+        QTest::newRow("missing") << QStringLiteral("/nonexistent/import.csv")
+                                 << QStringLiteral("CSVファイルは異常です。\n/nonexistent/import.csv: ファイルがありません");
     }
+    // The whole message is shown: where the file is wrong and why.
     void an_invalid_file_leaves_the_batch_unchanged()
     {
         QFETCH(QString, path);
+        QFETCH(QString, message);
         WindowFixture f;
         prepare_ledger(f);
         form_multi w(f.context, nullptr, 0);
@@ -87,8 +93,27 @@ private slots:
         select_list_row(w, 2);
         f.dialogs.answer_file(path);
         run_menu(w, w.menu_csv);
-        QCOMPARE(f.dialogs.message_texts(), QStringList{QStringLiteral("CSVファイルは異常です。")});
+        QCOMPARE(f.dialogs.message_texts(), QStringList{message});
         QCOMPARE(w.batch().lines, three_lines());
+    }
+
+    // Spreadsheets on Linux write UTF-8 with LF line ends: every record is read, not only the first.
+    void a_utf8_file_with_lf_line_ends_is_read_whole()
+    {
+        WindowFixture f;
+        prepare_ledger(f);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("lf.csv"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("食費,1,300\n日用品,1,\"1,200\"\n");
+        file.close();
+        form_multi w(f.context, nullptr, 0);
+        f.dialogs.answer_file(path);
+        run_menu(w, w.menu_csv);
+        QVERIFY(f.dialogs.messages.isEmpty());
+        const std::vector<BatchLine> expected = {{"食費", side_expense, 0, 300}, {"日用品", side_expense, 0, 1200}};
+        QCOMPARE(w.batch().lines, expected);
     }
 
     void a_cancelled_choice_or_an_empty_file_changes_nothing()

@@ -260,6 +260,22 @@ private slots:
         QCOMPARE(f.ledger.expense_category_count, 3);
     }
 
+    void a_fatal_failure_while_loading_a_year_closes_the_window()
+    {
+        WindowFixture f;
+        prepare_ledger(f);
+        write_overfull_year(f, 2025);
+        form_input w(f.context);
+        w.show();
+        fill(w, {2026, 3, 10}, QStringLiteral("前年度"), 200);
+        confirm(f, w);
+        QCOMPARE(f.prompts.fatal_messages, std::vector<std::string>{"メモリが足りません！"});
+        QVERIFY(f.dialogs.messages.isEmpty());  // storage has told the user
+        QVERIFY(f.context.must_end);
+        QCOMPARE(w.result(), int(QDialog::Rejected));
+        QVERIFY(!w.isVisible());
+    }
+
     void a_full_name_table_refuses_a_new_name_before_anything_is_registered()
     {
         WindowFixture f;
@@ -396,7 +412,7 @@ private slots:
         w.cmb_bunrui->lineEdit()->clear();
         type_text(w.cmb_bunrui->lineEdit(), QStringLiteral("交際費"));
         bool ran = false;
-        w.run_batch = [&](form_multi& batch) {
+        f.dialogs.answer_window<form_multi>([&](form_multi& batch) {
             ran = true;
             QVERIFY(!w.isVisible());
             QCOMPARE(batch.cmb_date->value(), (Date{2026, 11, 30}));
@@ -406,7 +422,7 @@ private slots:
             QCOMPARE(batch.batch().lines[0], (BatchLine{"昼食", side_expense, 2, 300}));
             QCOMPARE(batch.batch().tmp_out_bunrui, std::vector<std::string>{"交際費"});
             QVERIFY(batch.cmd_input->isEnabled());
-        };
+        });
         w.cmd_multi->click();
         QVERIFY(ran);
         QCOMPARE(f.ledger.expense_category_count, 2);  // a cancelled batch registers nothing

@@ -16,6 +16,7 @@
 #include "windows/form_menu.h"
 #include "windows/form_start.h"
 #include "windows/ui/help.h"
+#include "windows/ui/qt_dialogs.h"
 
 using namespace tavelo;
 using tavelo::test_support::WindowFixture;
@@ -28,6 +29,14 @@ void first_run(WindowFixture& fixture)
     StorageContext storage = fixture.context.storage();
     QVERIFY(load_definitions(storage, fixture.ledger).ok());
     fixture.ledger.shown_year = 0;
+}
+
+// The first run, then a name registered: a change that closing the menu saves.
+void first_run_with_a_change(WindowFixture& fixture)
+{
+    first_run(fixture);
+    add_account(fixture.ledger, "みずほ");
+    fixture.ledger.data_changed = 1;
 }
 
 QString definitions_file(const WindowFixture& fixture)
@@ -102,9 +111,7 @@ private slots:
     {
         QFETCH(QString, how);
         WindowFixture fixture;
-        first_run(fixture);
-        add_account(fixture.ledger, "みずほ");
-        fixture.ledger.data_changed = 1;
+        first_run_with_a_change(fixture);
         form_menu menu(fixture.context);
         QSignalSpy finished(&menu, &form_menu::finished);
         menu.show();
@@ -144,19 +151,21 @@ private slots:
         const WriteFault full_disk{"zenmo.def", WriteFault::Stage::data, 10, 28};
         fixture.context.write_fault = &full_disk;
         form_menu menu(fixture.context);
-        QList<FileError> shown;
-        menu.ask_after_failed_save = [&](const FileError& error) {
-            shown.append(error);
-            if (shown.size() == 2)
-                fixture.context.write_fault = nullptr;  // the user made room
-            return form_menu::SaveFailureAnswer::retry;
-        };
+        fixture.dialogs.answer_choice(0);
+        fixture.dialogs.answer_choice([&] {
+            fixture.context.write_fault = nullptr;  // the user made room
+            return 0;
+        });
         menu.show();
         menu.close();
-        QCOMPARE(shown.size(), 2);
+        QCOMPARE(fixture.dialogs.choices.size(), 2);
+        const auto& asked = fixture.dialogs.choices[0];
+        QCOMPARE(asked.buttons, (QStringList{QStringLiteral("再試行"), QStringLiteral("保存せずに終了")}));
+        QCOMPARE(asked.cancel_index, 0);
+        QCOMPARE(asked.icon, Dialogs::Icon::stop);
         // The path is the file being written (its temporary name while the data is written).
-        QVERIFY(QString::fromStdString(shown[0].path).startsWith(definitions_file(fixture)));
-        QVERIFY(!shown[0].reason.empty());
+        QVERIFY(asked.text.contains(definitions_file(fixture)));
+        QVERIFY(asked.text.contains(QString::fromLocal8Bit(strerror(28))));
         QVERIFY(QFile::exists(definitions_file(fixture)));
         QCOMPARE(fixture.ledger.data_changed, 0);
     }
@@ -167,11 +176,12 @@ private slots:
         first_run(fixture);
         fixture.ledger.data_changed = 1;
         const WriteFault full_disk{"zenmo.def", WriteFault::Stage::rename, 0, 28};
-        fixture.context.write_fault = &full_disk;
-        form_menu menu(fixture.context);
+        // The real box: it names the file and the reason, and only its second button drops the changes.
+        QtDialogs real;
+        AppContext context{fixture.ledger, fixture.clock, fixture.context.data_folder, real, fixture.prompts, &full_disk};
+        form_menu menu(context);
         QSignalSpy finished(&menu, &form_menu::finished);
         menu.show();
-        // The real box: it names the file and the reason, and only its second button drops the changes.
         QString text;
         QTimer::singleShot(0, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -188,6 +198,7 @@ private slots:
         QVERIFY(text.contains(definitions_file(fixture)));
         QVERIFY(text.contains(QString::fromLocal8Bit(strerror(28))));
         QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished[0][0].toInt(), EXIT_SUCCESS);
         QVERIFY(!menu.isVisible());
         QVERIFY(!QFile::exists(definitions_file(fixture)));
     }
@@ -204,6 +215,23 @@ private slots:
         QCOMPARE(child->parentWidget(), &menu);
         child->close();  // deletes itself
         QTRY_VERIFY(menu.isVisible());
+    }
+
+    void a_fatal_failure_in_a_child_ends_the_run_unsaved()
+    {
+        WindowFixture fixture;
+        first_run_with_a_change(fixture);
+        form_menu menu(fixture.context);
+        QSignalSpy finished(&menu, &form_menu::finished);
+        menu.show();
+        auto* child = new QWidget;
+        menu.open_child(child);
+        fixture.context.must_end = true;  // as a window leaves it after storage's fatal message
+        child->close();
+        QTRY_COMPARE(finished.count(), 1);
+        QCOMPARE(finished[0][0].toInt(), EXIT_FAILURE);
+        QVERIFY(!menu.isVisible());
+        QCOMPARE(QDir(fixture.folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
     void menu_can_go_while_a_child_is_open()

@@ -7,9 +7,9 @@
 
 #include "ledger/posting.h"
 #include "storage/files.h"
+#include "storage/correction_link.h"
 #include "storage/year_file.h"
 #include "support/batch_window.h"
-#include "windows/form_input.h"
 #include "windows/ui/date_picker.h"
 
 using namespace tavelo;
@@ -81,13 +81,13 @@ private slots:
         QVERIFY(!w.cmd_input->isEnabled());  // no lines
         for (const char* d : {"a", "b", "c"}) {
             select_list_row(w, w.lv_multi->topLevelItemCount());  // the blank row: append
-            add_through_dialog(w, {QString::fromUtf8(d), 1, 1, 10, {}});
+            add_through_dialog(f.dialogs, w, {QString::fromUtf8(d), 1, 1, 10, {}});
         }
         QCOMPARE(descriptions(w), (QStringList{"a", "b", "c"}));
         QVERIFY(w.cmd_input->isEnabled());
 
         select_list_row(w, 2);
-        add_through_dialog(w, {QStringLiteral("x"), 0, 0, 20, {}});
+        add_through_dialog(f.dialogs, w, {QStringLiteral("x"), 0, 0, 20, {}});
         QCOMPARE(descriptions(w), (QStringList{"a", "x", "b", "c"}));
         QCOMPARE(w.lv_multi->indexOfTopLevelItem(w.lv_multi->currentItem()), 2);  // "b" stays selected
 
@@ -118,7 +118,7 @@ private slots:
         QCOMPARE(w.lv_multi->indexOfTopLevelItem(w.lv_multi->currentItem()), 1);
 
         // Editing fills the dialog with the line and replaces it.
-        w.run_dialog = [](form_multi_add& dialog) {
+        f.dialogs.answer_window<form_multi_add>([](form_multi_add& dialog) {
             QCOMPARE(dialog.cmd_input->text(), QStringLiteral("変更"));
             QCOMPARE(dialog.txt_tekiyou->text(), QStringLiteral("b"));
             QCOMPARE(dialog.cmb_kind->currentIndex(), 1);
@@ -126,7 +126,7 @@ private slots:
             QCOMPARE(dialog.txt_kingaku->text(), QStringLiteral("10"));
             dialog.txt_kingaku->set_amount(1234);
             dialog.cmd_input->click();
-        };
+        });
         w.edit();
         QCOMPARE(w.batch().lines[1].amount, 1234);
         QCOMPARE(w.batch().lines.size(), 3u);
@@ -138,17 +138,17 @@ private slots:
         prepare_ledger(f);
         {
             form_multi w(f.context, nullptr, 0);
-            add_through_dialog(w, {QStringLiteral("a"), 1, 0, 10, QStringLiteral("食費")});
+            add_through_dialog(f.dialogs, w, {QStringLiteral("a"), 1, 0, 10, QStringLiteral("食費")});
             QCOMPARE(w.batch().tmp_out_bunrui, std::vector<std::string>{"食費"});
             QCOMPARE(w.batch().lines[0].category, 2);  // a registered name typed again is a new one
             select_list_row(w, 1);
             run_menu(w, w.menu_del);
-            w.run_dialog = [](form_multi_add& dialog) {
+            f.dialogs.answer_window<form_multi_add>([](form_multi_add& dialog) {
                 dialog.cmb_kind->setCurrentIndex(1);
                 QCOMPARE(dialog.cmb_bunrui->count(), 3);
                 QCOMPARE(dialog.cmb_bunrui->itemText(2), QStringLiteral("食費"));
                 QVERIFY(!dialog.cmd_input->isEnabled());  // amount 0
-            };
+            });
             run_menu(w, w.menu_add);
             w.reject();
         }
@@ -156,9 +156,9 @@ private slots:
 
         form_multi w(f.context, nullptr, 0);
         w.cmb_date->set_value({2026, 12, 5});
-        add_through_dialog(w, {QStringLiteral("a"), 1, 0, 10, QStringLiteral("交際費")});
+        add_through_dialog(f.dialogs, w, {QStringLiteral("a"), 1, 0, 10, QStringLiteral("交際費")});
         select_list_row(w, 2);
-        add_through_dialog(w, {QStringLiteral("b"), 0, 0, 20, QStringLiteral("臨時")});
+        add_through_dialog(f.dialogs, w, {QStringLiteral("b"), 0, 0, 20, QStringLiteral("臨時")});
         QCOMPARE(descriptions(w), (QStringList{"a", "b"}));
         select_list_row(w, 1);
         run_menu(w, w.menu_del);  // the name of a deleted line is registered all the same
@@ -226,6 +226,21 @@ private slots:
         QVERIFY(file_exists(year_file_path_for(f.context.data_folder, 2026)));
         QCOMPARE(f.ledger.shown_year, 2025);
         QCOMPARE(month_descriptions(f.ledger, 3), QStringList{QStringLiteral("年度末")});
+    }
+
+    void a_fatal_failure_while_loading_a_year_closes_the_window()
+    {
+        WindowFixture f;
+        prepare_ledger(f);
+        write_overfull_year(f, 2025);
+        form_multi w(f.context, nullptr, 0);
+        w.cmb_date->set_value({2026, 3, 31});
+        w.add_multi_zenmo("年度末", side_expense, 0, 70);
+        w.hyoji();
+        confirm(f, w);
+        QCOMPARE(f.prompts.fatal_messages, std::vector<std::string>{"メモリが足りません！"});
+        QVERIFY(f.context.must_end);
+        QCOMPARE(w.result(), int(QDialog::Rejected));
     }
 
     void a_correction_into_three_lines_keeps_them_at_the_entrys_place()

@@ -1,5 +1,6 @@
 // The real message boxes: title "Tavelo", Japanese button texts, which answer Esc gives.
 #include <QMessageBox>
+#include <algorithm>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -14,7 +15,8 @@ struct SeenBox {
     QString title;
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QStringList buttons;
+    QStringList buttons;  // left to right
+    QString default_button;
 };
 
 // Records the box once it is up, then presses the button with the given text (Esc when empty).
@@ -26,8 +28,14 @@ void answer_box(SeenBox& seen, const QString& press)
         seen.title = box->windowTitle();
         seen.text = box->text();
         seen.icon = box->icon();
-        for (QAbstractButton* button : box->buttons())
+        QList<QAbstractButton*> buttons = box->buttons();
+        std::sort(buttons.begin(), buttons.end(), [](QAbstractButton* a, QAbstractButton* b) {
+            return a->mapToGlobal(QPoint()).x() < b->mapToGlobal(QPoint()).x();
+        });
+        for (QAbstractButton* button : buttons)
             seen.buttons.append(button->text());
+        if (box->defaultButton())
+            seen.default_button = box->defaultButton()->text();
         if (press.isEmpty()) {
             QTest::keyClick(box, Qt::Key_Escape);
             return;
@@ -81,6 +89,30 @@ private slots:
         QCOMPARE(seen.buttons.size(), 2);
         QVERIFY(seen.buttons.contains(QStringLiteral("はい")));
         QVERIFY(seen.buttons.contains(QStringLiteral("いいえ")));
+    }
+
+    void choice_data()
+    {
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("first") << QStringLiteral("再試行") << 0;
+        QTest::newRow("second") << QStringLiteral("保存せずに終了") << 1;
+        QTest::newRow("third") << QStringLiteral("キャンセル") << 2;
+        QTest::newRow("Esc") << QString() << 1;
+    }
+    void choice()
+    {
+        QFETCH(QString, press);
+        QFETCH(int, answer);
+        QtDialogs dialogs;
+        SeenBox seen;
+        answer_box(seen, press);
+        const QStringList buttons{QStringLiteral("再試行"), QStringLiteral("保存せずに終了"), QStringLiteral("キャンセル")};
+        QCOMPARE(dialogs.choose(nullptr, QStringLiteral("どうしますか？"), buttons, 1, Dialogs::Icon::stop), answer);
+        QCOMPARE(seen.title, QStringLiteral("Tavelo"));
+        QCOMPARE(seen.icon, QMessageBox::Critical);
+        QCOMPARE(seen.buttons, buttons);  // in the order given
+        QCOMPARE(seen.default_button, buttons[0]);
     }
 };
 

@@ -1,21 +1,19 @@
 #include "windows/ui/amount_box.h"
 
 #include <QKeyEvent>
-#include <QRegularExpression>
 
-#include "ledger/text.h"
 #include "windows/ui/dialogs.h"
 
 namespace tavelo {
 
 namespace {
 
-// Typing stops at 8 digits ("99,999,999"); an amount set by the program (a CSV line, an entry being
-// changed) may be longer or negative and is shown whole.
 constexpr int max_characters = 14;  // "-2,147,483,648"
-constexpr int max_digits = 8;
 
-bool is_digit_text(const QString& text) { return text.size() == 1 && text[0] >= u'0' && text[0] <= u'9'; }
+bool is_typed_digit(const QString& text)
+{
+    return text.size() == 1 && AmountInput::takes_character(text[0].unicode());
+}
 
 // Keys that never change the text or move the caret left: they keep their usual meaning.
 bool passes_through(const QKeyEvent* event)
@@ -40,27 +38,26 @@ AmountBox::AmountBox(Dialogs& dialogs, QWidget* parent) : QLineEdit(parent), m_d
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setMaxLength(max_characters);
-    setText(m_shown);
+    setText(QString::fromStdString(m_input.text()));
     // Full-width digits from an input method are not digits here.
     setAttribute(Qt::WA_InputMethodEnabled, false);
-    connect(this, &QLineEdit::textChanged, this, &AmountBox::reformat);
+    connect(this, &QLineEdit::textChanged, this, &AmountBox::take_edit);
 }
-
-int32_t AmountBox::amount() const { return parse_amount(text().toStdString()).value_or(0); }
 
 void AmountBox::set_amount(int32_t amount)
 {
-    show_amount(QString::fromStdString(format_amount(amount, AmountMask::grouped)));
+    m_input.set_amount(amount);
+    show_input();
 }
 
-void AmountBox::show_amount(const QString& shown)
+void AmountBox::show_input()
 {
-    m_reformatting = true;
+    const QString shown = QString::fromStdString(m_input.text());
+    m_showing = true;
     if (text() != shown)
         setText(shown);
     end(false);
-    m_reformatting = false;
-    m_shown = shown;
+    m_showing = false;
     emit amount_changed();
 }
 
@@ -72,10 +69,11 @@ void AmountBox::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (event->key() == Qt::Key_Delete) {
-        setText(QStringLiteral("0"));
+        m_input.reset();
+        show_input();
         return;
     }
-    if (passes_through(event) || is_digit_text(event->text())) {
+    if (passes_through(event) || is_typed_digit(event->text())) {
         QLineEdit::keyPressEvent(event);
         return;
     }
@@ -99,27 +97,14 @@ void AmountBox::mouseReleaseEvent(QMouseEvent* event)
         end(false);
 }
 
-// Every change (a key, a paste from the context menu) ends here: keep the sign and the digits, drop
-// leading zeros, group them, caret to the end. Typed text with more digits than the box may hold is
-// refused whole.
-void AmountBox::reformat()
+// Every change (a key, a paste from the context menu) ends here; the value decides what is shown.
+void AmountBox::take_edit()
 {
-    if (m_reformatting)
+    if (m_showing)
         return;
-    const bool negative = text().startsWith(u'-');
-    QString digits;
-    for (QChar c : text())
-        if (c >= u'0' && c <= u'9')
-            digits += c;
-    while (digits.size() > 1 && digits[0] == u'0')
-        digits.remove(0, 1);
-    if (digits.size() > max_digits && digits.size() > m_shown.count(QRegularExpression(QStringLiteral("[0-9]")))) {
+    if (!m_input.edit(text().toStdString()))
         m_dialogs.beep();
-        show_amount(m_shown);
-        return;
-    }
-    const qint64 value = digits.isEmpty() ? 0 : digits.toLongLong();
-    show_amount(QString::fromStdString(format_amount(negative ? -value : value, AmountMask::grouped)));
+    show_input();
 }
 
 }  // namespace tavelo

@@ -1,10 +1,12 @@
-// The amount box of the entry windows: a whole number of yen shown with thousands separators and
-// edited only at its end. Digits and Backspace are taken, any other character is refused with a
-// beep; Delete resets it to 0; the caret cannot move left. At most 99,999,999.
+// The amount box of the entry windows: shows an AmountInput and hands it what the user types. Only
+// digits and Backspace are typed; another character beeps; Delete resets it to 0; the caret cannot
+// move left, so the amount is edited at its end only.
 #pragma once
 
 #include <QLineEdit>
 #include <cstdint>
+
+#include "ledger/amount_input.h"
 
 namespace tavelo {
 
@@ -15,7 +17,7 @@ class AmountBox : public QLineEdit {
 public:
     explicit AmountBox(Dialogs& dialogs, QWidget* parent = nullptr);
 
-    int32_t amount() const;
+    int32_t amount() const { return m_input.amount(); }
     void set_amount(int32_t amount);
 
 signals:
@@ -28,12 +30,12 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    void reformat();
-    void show_amount(const QString& shown);
+    void take_edit();
+    void show_input();
 
     Dialogs& m_dialogs;
-    QString m_shown = QStringLiteral("0");
-    bool m_reformatting = false;
+    AmountInput m_input;
+    bool m_showing = false;
 };
 
 }  // namespace tavelo

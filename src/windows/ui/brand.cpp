@@ -158,7 +158,7 @@ TitleBanner::TitleBanner(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
-QSize TitleBanner::sizeHint() const { return {3 * 150 + 2 * style::spacing, 116}; }
+QSize TitleBanner::sizeHint() const { return {3 * style::menu_button_width + 2 * style::spacing, 116}; }
 
 void TitleBanner::paintEvent(QPaintEvent*)
 {

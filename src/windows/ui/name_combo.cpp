@@ -4,14 +4,6 @@
 
 namespace tavelo {
 
-std::vector<std::string> account_names(const Ledger& ledger)
-{
-    std::vector<std::string> names;
-    for (int row = 0; row < ledger.account_count; ++row)
-        names.push_back(ledger.accounts[row].name);
-    return names;
-}
-
 NameComboBox::NameComboBox(Dialogs& dialogs, QWidget* parent) : PopupComboBox(parent)
 {
     setEditable(true);
@@ -37,8 +29,6 @@ void NameComboBox::set_names(const std::vector<std::string>& names)
     select_row(-1);
 }
 
-void NameComboBox::add_name(const std::string& name) { addItem(QString::fromStdString(name)); }
-
 int NameComboBox::selected_row() const { return m_typed ? -1 : currentIndex(); }
 
 void NameComboBox::select_row(int row)
@@ -50,27 +40,26 @@ void NameComboBox::select_row(int row)
     emit name_changed();
 }
 
-void NameComboBox::set_typed_text(const QString& text)
+NameChoice NameComboBox::choice() const
 {
-    setCurrentIndex(-1);
-    setEditText(text);
-    m_typed = true;
-    emit name_changed();
+    const int row = selected_row();
+    if (row >= 0)
+        return {static_cast<int16_t>(row), {}};
+    return {-1, currentText().toStdString()};
 }
 
-std::string NameComboBox::name_text() const { return currentText().toStdString(); }
-
-int16_t NameComboBox::row_registering_typed_name(Ledger& ledger, int16_t count,
-                                                 void (*add)(Ledger&, const std::string&))
+void NameComboBox::show_choice(const NameChoice& choice)
 {
-    if (selected_row() >= 0)
-        return static_cast<int16_t>(selected_row());
-    const std::string name = name_text();
-    add(ledger, name);
-    ledger.data_changed = 1;
-    add_name(name);
-    select_row(count);
-    return count;
+    if (choice.is_new()) {
+        setCurrentIndex(-1);
+        setEditText(QString::fromStdString(choice.typed));
+        m_typed = true;
+        emit name_changed();
+        return;
+    }
+    if (choice.row >= count())
+        addItem(QString::fromStdString(choice.typed));
+    select_row(choice.row);
 }
 
 }  // namespace tavelo

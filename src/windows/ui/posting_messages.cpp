@@ -1,11 +1,7 @@
 #include "windows/ui/posting_messages.h"
 
-#include <QCoreApplication>
 #include <QString>
-#include <cstdlib>
 
-#include "ledger/registry.h"
-#include "storage/flow_tables.h"
 #include "windows/app_context.h"
 #include "windows/ui/dialogs.h"
 
@@ -15,44 +11,26 @@ std::optional<int> confirm_entry_posting(AppContext& context, QWidget* parent, c
 {
     if (!context.dialogs.ask_yes_no(parent, QStringLiteral("これでいいですか？")))
         return std::nullopt;
-    Ledger& ledger = context.ledger;
-    const Date today = context.clock.today();
-    const int fiscal_year = fiscal_year_of(ledger, date.year, date.month);
-    note_entry_year(ledger, fiscal_year, fiscal_year_of(ledger, today.year, today.month));
-    return fiscal_year;
+    return note_entry_date(context.ledger, date, context.clock.today());
 }
 
-bool registry_takes_new_names(AppContext& context, QWidget* parent, int new_income, int new_expense, int new_accounts)
+bool registry_takes_new_names(AppContext& context, QWidget* parent, const NewNames& names)
 {
-    if (registry_has_room(context.ledger, new_income, new_expense, new_accounts))
+    if (registry_takes(context.ledger, names))
         return true;
     context.dialogs.message(parent, QStringLiteral("これ以上登録できません！"), Dialogs::Icon::warning);
     return false;
 }
 
-void report_refusal(Dialogs& dialogs, QWidget* parent, PostStatus status)
+PostingEnd tell_posting_report(AppContext& context, QWidget* parent, const PostingReport& report)
 {
-    if (status == PostStatus::ok)
-        return;
-    dialogs.message(parent, QString::fromStdString(std::string(post_status_message(status))), Dialogs::Icon::warning);
-}
-
-bool report_year_posting(Dialogs& dialogs, QWidget* parent, const YearPosting& posting)
-{
-    switch (posting.outcome) {
-    case EntrySwitchOutcome::ready:
-        report_refusal(dialogs, parent, posting.post.status);
-        return posting.post.ok();
-    case EntrySwitchOutcome::abandoned:
-    case EntrySwitchOutcome::save_failed:
-        if (posting.error)
-            dialogs.message(parent, QString::fromStdString(posting.error->message()), Dialogs::Icon::stop);
-        return false;
-    case EntrySwitchOutcome::must_end:
-        QCoreApplication::exit(EXIT_FAILURE);
-        return false;
+    if (!report.message.empty()) {
+        const Dialogs::Icon icon = report.kind == NoticeKind::refusal ? Dialogs::Icon::warning : Dialogs::Icon::stop;
+        context.dialogs.message(parent, QString::fromStdString(report.message), icon);
     }
-    return false;
+    if (report.end == PostingEnd::must_end)
+        context.must_end = true;
+    return report.end;
 }
 
 }  // namespace tavelo

@@ -1,31 +1,28 @@
-// What the entry windows tell the user when a posting did not happen: a refusal of the ledger's
-// guards, a year file that could not be saved (path and reason), or a repair that failed. Storage has
-// already asked about a damaged year itself.
+// What the entry windows ask and tell around a posting: the confirmation, a name table that is
+// full, and the core's report of a posting (a refusal, a year file that could not be saved or
+// repaired, a run that must end).
 #pragma once
 
 #include <optional>
 
 #include "ledger/calendar.h"
-#include "ledger/posting.h"
-#include "storage/posting_across_years.h"
+#include "ledger/entry_input.h"
+#include "storage/entry_posting.h"
 
 class QWidget;
 
 namespace tavelo {
 
-class Dialogs;
 struct AppContext;
 
-// Asks "これでいいですか？"; on Yes notes the fiscal year of the date (the very first entry sizes the
-// year tables, an older one lowers oldest_year) and returns it.
+// Asks "これでいいですか？"; on Yes notes the fiscal year of the date and returns it.
 std::optional<int> confirm_entry_posting(AppContext& context, QWidget* parent, const Date& date);
 
 // False, after telling the user, when the new names would not fit the definition file.
-bool registry_takes_new_names(AppContext& context, QWidget* parent, int new_income, int new_expense, int new_accounts);
+bool registry_takes_new_names(AppContext& context, QWidget* parent, const NewNames& names);
 
-// Shows the refusal's message; nothing for ok.
-void report_refusal(Dialogs& dialogs, QWidget* parent, PostStatus status);
-// True when the entry was posted. A run that must end is ended here.
-bool report_year_posting(Dialogs& dialogs, QWidget* parent, const YearPosting& posting);
+// Shows the report's message and returns how the posting ended; must_end is also noted in the
+// context, and the window then closes.
+PostingEnd tell_posting_report(AppContext& context, QWidget* parent, const PostingReport& report);
 
 }  // namespace tavelo

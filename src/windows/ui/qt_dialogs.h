@@ -10,12 +10,13 @@ public:
     void message(QWidget* parent, const QString& text, Icon icon = Icon::information,
                  const QString& title = QStringLiteral("Tavelo")) override;
     bool ask_yes_no(QWidget* parent, const QString& text, const QString& title = QStringLiteral("Tavelo")) override;
+    int choose(QWidget* parent, const QString& text, const QStringList& buttons, int cancel_index,
+               Icon icon = Icon::information, const QString& title = QStringLiteral("Tavelo")) override;
     QString open_file(QWidget* parent, const QString& caption, const QString& filter) override;
-    QString save_file(QWidget* parent, const QString& caption, const QString& filter) override;
+    QString save_file(QWidget* parent, const QString& caption, const QString& filter,
+                      QString* chosen_filter = nullptr) override;
+    int run_modal(QDialog& window) override;
     void beep() override;
 };
-
-// The message box icon for a Dialogs icon; shared with windows that build their own boxes.
-QMessageBox::Icon message_box_icon(Dialogs::Icon icon);
 
 }  // namespace tavelo

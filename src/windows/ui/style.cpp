@@ -30,6 +30,12 @@ void setup_application(QApplication& app)
 
 void set_button_size(QPushButton* button) { button->setFixedSize(button_width, button_height); }
 
+void set_least_button_size(QPushButton* button)
+{
+    button->setFixedHeight(button_height);
+    button->setMinimumWidth(button_width);
+}
+
 QPushButton* make_button(const QString& caption, QWidget* parent)
 {
     auto* button = new QPushButton(caption, parent);

@@ -18,6 +18,8 @@ inline constexpr int margin = 16;          // around a window's contents
 inline constexpr int spacing = 10;         // between controls
 inline constexpr int button_width = 112;   // every command button
 inline constexpr int button_height = 34;
+inline constexpr int menu_button_width = 150;  // the main menu's nine buttons
+inline constexpr int menu_button_height = 52;
 inline constexpr double font_points = 10.5;
 inline constexpr double large_font_points = 13.5;  // the main menu's buttons
 
@@ -29,6 +31,8 @@ void setup_application(QApplication& app);
 // A command button of the common size.
 QPushButton* make_button(const QString& caption, QWidget* parent);
 void set_button_size(QPushButton* button);
+// The common height and at least the common width, wider when the caption needs it.
+void set_least_button_size(QPushButton* button);
 // A row of buttons at the bottom of a dialog: right-aligned, or centred.
 QHBoxLayout* button_row(std::initializer_list<QPushButton*> buttons, Qt::Alignment alignment = Qt::AlignRight);
 // Margins and spacing of a window's top layout.

@@ -57,12 +57,12 @@ inline void fill_line_dialog(form_multi_add& dialog, const DialogInput& input)
 }
 
 // Runs "追加" with the dialog filled and confirmed; the line goes above the selected row.
-inline void add_through_dialog(form_multi& window, const DialogInput& input)
+inline void add_through_dialog(ScriptedDialogs& dialogs, form_multi& window, const DialogInput& input)
 {
-    window.run_dialog = [input](form_multi_add& dialog) {
+    dialogs.answer_window<form_multi_add>([input](form_multi_add& dialog) {
         fill_line_dialog(dialog, input);
         dialog.cmd_input->click();
-    };
+    });
     window.update_menu();
     window.menu_add->trigger();
 }

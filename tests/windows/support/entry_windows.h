@@ -2,6 +2,7 @@
 // accounts, and typing that Qt Test's ASCII-only keyClicks cannot do.
 #pragma once
 
+#include <QFile>
 #include <QLineEdit>
 #include <QString>
 #include <QtTest>
@@ -9,6 +10,7 @@
 #include "ledger/calendar.h"
 #include "ledger/ledger.h"
 #include "ledger/registry.h"
+#include "storage/year_file.h"
 #include "support/window_fixture.h"
 
 namespace tavelo::test_support {
@@ -37,6 +39,16 @@ inline void prepare_ledger(WindowFixture& fixture, bool with_accounts = true)
     size_flow_tables(ledger, 2019, 2026 - 2019 + 1);
     ledger.shown_year = 2026;
     ledger.selected_index = -1;
+}
+
+// A year file (start month 4) with one entry more than a year can hold: loading it is a fatal
+// failure, which storage reports before it tells the caller to end the run.
+inline void write_overfull_year(WindowFixture& fixture, int fiscal_year)
+{
+    QFile file(QString::fromStdString(year_file_path_for(fixture.context.data_folder, fiscal_year)));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    for (int i = 0; i <= max_entries; ++i)
+        file.write("\"04/01\",\"\",1,0,0,1\r\n");
 }
 
 // The descriptions of one calendar month's chain, in chain order.

@@ -7,21 +7,31 @@
 #include <QDir>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
 
+#include "ledger/posting.h"
 #include "ledger/registry.h"
+#include "reports/selection_sums.h"
 #include "storage/clock.h"
 #include "windows/app_context.h"
+#include "windows/form_detail.h"
 #include "windows/form_input.h"
+#include "windows/form_itiran.h"
+#include "windows/form_kessan.h"
 #include "windows/form_mainbank.h"
 #include "windows/form_menu.h"
 #include "windows/form_msgbox.h"
 #include "windows/form_multi.h"
+#include "windows/form_print.h"
 #include "windows/form_start.h"
+#include "windows/form_syusei1.h"
+#include "windows/form_tuki.h"
 #include "windows/ui/brand.h"
 #include "windows/ui/byte_limited_edit.h"
+#include "windows/ui/list_view.h"
 #include "windows/ui/qt_dialogs.h"
 #include "windows/ui/style.h"
 #include "windows/window_prompts.h"
@@ -31,6 +41,14 @@ using namespace tavelo;
 namespace {
 
 QString g_folder;
+
+// Two printers for the print window, whatever the machine has installed.
+class ShownPrinters final : public Printers {
+public:
+    PrinterList list() override { return shown; }
+    std::optional<QString> print(const QString&, Paper, const ReportWriter&) override { return std::nullopt; }
+    PrinterList shown;
+};
 
 void save(QWidget* window, const QString& name)
 {
@@ -66,6 +84,40 @@ void shoot_modal(const QString& name, const std::function<void()>& open)
             dialog->done(QDialog::Accepted);
     });
     open();
+}
+
+// A household's fiscal year 2026 (April to March), loaded, with some months filled.
+void fill_year(Ledger& ledger)
+{
+    size_flow_tables(ledger, 2020, 7);
+    ledger.oldest_year = 2025;
+    ledger.shown_year = 2026;
+    struct Line {
+        int month, day, kind, category, account, amount;
+        const char* description;
+    };
+    // Income: 雑益 0, 給与 1. Expense: 雑費 0, 食費 1, 光熱費 2. Accounts: みずほ銀行 0, ゆうちょ 1.
+    const Line lines[] = {
+        {11, 25, kind_bank_income, 1, 0, 280000, "11月分給料"},
+        {12, 1, kind_cash_expense, 0, 0, 1200, "文房具"},
+        {12, 3, kind_withdrawal, 0, 0, 30000, "生活費の引き出し"},
+        {12, 5, kind_cash_expense, 1, 0, 4380, "スーパーで食料品"},
+        {12, 8, kind_bank_expense, 2, 0, 8650, "電気代"},
+        {12, 9, kind_bank_expense, 2, 1, 3920, "ガス代"},
+        {12, 10, kind_cash_expense, 1, 0, 12345, "スーパーマーケットで食料品"},
+        {12, 11, kind_cash_income, 0, 0, 5000, "フリマの売上"},
+        {12, 12, kind_deposit, 0, 1, 10000, "貯金"},
+    };
+    for (const Line& line : lines) {
+        EntryRecord record;
+        record.day = static_cast<int16_t>(line.day);
+        record.kind = static_cast<int16_t>(line.kind);
+        record.category = static_cast<int16_t>(line.category);
+        record.account = static_cast<int16_t>(line.account);
+        record.amount = line.amount;
+        record.description = line.description;
+        insert_entry(ledger, line.month, record, true);
+    }
 }
 
 }  // namespace
@@ -106,6 +158,22 @@ int main(int argc, char* argv[])
         shoot(&multi, QStringLiteral("form_multi"));
     }
 
+    {
+        ShownPrinters printers;
+        printers.shown.printers = {{QStringLiteral("Brother_HL-L2375DW"), QStringLiteral("ipp://192.168.1.20/ipp/print")},
+                                   {QStringLiteral("PDF"), QStringLiteral("cups-pdf:/")}};
+        printers.shown.default_index = 0;
+        context.printers = &printers;
+        form_print print(context, &menu);
+        shoot(&print, QStringLiteral("form_print"));
+        ledger.report_kind = 3;  // the holdings need no loaded year
+        shoot_modal(QStringLiteral("print_preview"), [&] { print.cmd_preview->click(); });
+        printers.shown = {};
+        form_print without(context, &menu);
+        shoot(&without, QStringLiteral("form_print_no_printer"));
+        context.printers = nullptr;
+    }
+
     form_start start;
     start.cmb_tuki->setCurrentIndex(3);
     start.opt_usiro->setChecked(true);
@@ -119,12 +187,53 @@ int main(int argc, char* argv[])
     msgbox.lbl_msg->setText(QStringLiteral("ファイル") + data.path() + QStringLiteral("/2004.zmoは異常です！"));
     shoot(&msgbox, QStringLiteral("form_msgbox"));
 
+    // The review windows over a filled year.
+    fill_year(ledger);
+    {
+        form_itiran itiran(context);
+        itiran.show();
+        itiran.lv_itiran->select_row(3);
+        shoot(&itiran, QStringLiteral("form_itiran"));
+    }
+    {
+        form_tuki tuki(context);
+        shoot(&tuki, QStringLiteral("form_tuki"));
+    }
+    for (int16_t yearly : {int16_t(0), int16_t(-1)}) {
+        ledger.settlement_yearly = yearly;
+        form_kessan kessan(context);
+        shoot(&kessan, yearly ? QStringLiteral("form_kessan_year") : QStringLiteral("form_kessan_month"));
+    }
+    ledger.settlement_yearly = -1;
+    ledger.selected_index = 1;  // 給与, the year's entries and its monthly totals
+    for (bool totals : {false, true}) {
+        form_detail detail(context);
+        if (totals)
+            detail.opt_tuki->click();
+        shoot(&detail, totals ? QStringLiteral("form_detail_year_totals") : QStringLiteral("form_detail_year"));
+    }
+    ledger.settlement_yearly = 0;
+    ledger.selected_index = 1001;  // 食費 in December
+    ledger.selected_month = 12;
+    {
+        form_detail detail(context);
+        shoot(&detail, QStringLiteral("form_detail_month"));
+    }
+    {
+        form_syusei1 syusei(context);
+        shoot(&syusei, QStringLiteral("form_syusei1"));
+    }
+    shoot_modal(QStringLiteral("selection_sum"), [&] {
+        show_selection_sum(dialogs, &menu, income_expense_sum_text(5000, 16725));
+    });
+    ledger.selected_index = -1;
+
     shoot_modal(QStringLiteral("message_no_data"), [&] { dialogs.message(&menu, QStringLiteral("データ未登録です！")); });
     shoot_modal(QStringLiteral("message_second_copy"),
                 [&] { dialogs.message(nullptr, QStringLiteral("二重起動出来ません"), Dialogs::Icon::stop); });
     shoot_modal(QStringLiteral("question_yes_no"), [&] { dialogs.ask_yes_no(&menu, QStringLiteral("これでいいですか？")); });
     shoot_modal(QStringLiteral("failed_save"), [&] {
-        ask_after_failed_save_box(&menu, FileError{data.path().toStdString() + "/zenmo.def", "No space left on device"});
+        ask_after_failed_save(dialogs, &menu, FileError{data.path().toStdString() + "/zenmo.def", "No space left on device"});
     });
     return 0;
 }

@@ -1,0 +1,121 @@
+#include "ledger/entry_input.h"
+
+#include "ledger/entry_date.h"
+#include "ledger/registry.h"
+
+namespace tavelo {
+
+namespace {
+
+using AddName = void (*)(Ledger&, const std::string&);
+
+// The row of a choice; a typed name is registered first, at row `count` of its table.
+int16_t row_registering(Ledger& ledger, NameChoice& choice, int16_t count, AddName add)
+{
+    if (!choice.is_new())
+        return choice.row;
+    add(ledger, choice.typed);
+    ledger.data_changed = 1;
+    choice.row = count;
+    return count;
+}
+
+}  // namespace
+
+std::optional<int16_t> category_side(int16_t kind)
+{
+    if (is_income_kind(kind))
+        return side_income;
+    if (is_expense_kind(kind))
+        return side_expense;
+    return std::nullopt;
+}
+
+std::vector<std::string> account_names(const Ledger& ledger)
+{
+    std::vector<std::string> names;
+    for (int row = 0; row < ledger.account_count; ++row)
+        names.push_back(ledger.accounts[row].name);
+    return names;
+}
+
+bool registry_takes(const Ledger& ledger, const NewNames& names)
+{
+    return registry_has_room(ledger, names.income, names.expense, names.accounts);
+}
+
+bool entry_input_complete(const Ledger& ledger, const EntryInput& input, const Date& today)
+{
+    if (!entry_date_allowed(ledger, input.date, today) || input.amount < 1)
+        return false;
+    if (category_side(input.kind) && input.category.empty())
+        return false;
+    return !(is_bank_kind(input.kind) && input.account.empty());
+}
+
+NewNames new_names(const EntryInput& input)
+{
+    NewNames names;
+    if (const std::optional<int16_t> side = category_side(input.kind); side && input.category.is_new())
+        (*side == side_income ? names.income : names.expense) = 1;
+    if (is_bank_kind(input.kind) && input.account.is_new())
+        names.accounts = 1;
+    return names;
+}
+
+EntryRecord entry_record_registering_names(Ledger& ledger, EntryInput& input)
+{
+    EntryRecord record;
+    record.day = static_cast<int16_t>(input.date.day);
+    record.description = input.description;
+    record.kind = input.kind;
+    if (const std::optional<int16_t> side = category_side(input.kind)) {
+        record.category = *side == side_income
+                              ? row_registering(ledger, input.category, ledger.income_category_count, add_income_category)
+                              : row_registering(ledger, input.category, ledger.expense_category_count, add_expense_category);
+    }
+    if (is_bank_kind(input.kind))
+        record.account = row_registering(ledger, input.account, ledger.account_count, add_account);
+    record.amount = input.amount;
+    return record;
+}
+
+bool line_input_complete(const LineInput& input) { return input.amount >= 1 && !input.category.empty(); }
+
+BatchLine batch_line(Batch& batch, const Ledger& ledger, const LineInput& input)
+{
+    const int16_t category = input.category.is_new()
+                                 ? add_new_category_name(batch, ledger, input.side, input.category.typed)
+                                 : input.category.row;
+    return {input.description, input.side, category, input.amount};
+}
+
+bool batch_input_complete(const Ledger& ledger, const Batch& batch, const BatchInput& input, const Date& today)
+{
+    if (!entry_date_allowed(ledger, input.date, today) || batch.lines.empty())
+        return false;
+    return !(input.bank && input.bank->empty());
+}
+
+NewNames new_names(const Batch& batch, const BatchInput& input)
+{
+    return {static_cast<int>(batch.tmp_in_bunrui.size()), static_cast<int>(batch.tmp_out_bunrui.size()),
+            input.bank && input.bank->is_new() ? 1 : 0};
+}
+
+BatchBooking booking_registering_names(Ledger& ledger, Batch& batch, BatchInput& input)
+{
+    BatchBooking booking;
+    booking.month = input.date.month;
+    booking.day = static_cast<int16_t>(input.date.day);
+    booking.kind_base = input.bank ? kind_bank_income : kind_cash_income;
+    if (input.bank)
+        booking.account = row_registering(ledger, *input.bank, ledger.account_count, add_account);
+    if (!batch.tmp_in_bunrui.empty() || !batch.tmp_out_bunrui.empty()) {
+        register_new_categories(ledger, batch);
+        ledger.data_changed = 1;
+    }
+    return booking;
+}
+
+}  // namespace tavelo

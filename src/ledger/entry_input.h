@@ -1,0 +1,89 @@
+// What the entry windows gather, as plain values, and the rules that turn it into entries and batch
+// lines: which category list a kind uses, when an input may be posted, how many names it would
+// register, and the registering of typed names. The windows only show these values and ask.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ledger/batch.h"
+#include "ledger/calendar.h"
+#include "ledger/ledger.h"
+
+namespace tavelo {
+
+// A name box's value: a row picked from its list, or a typed name (row −1). A typed name is always
+// a new one, even when it equals a listed name.
+struct NameChoice {
+    int16_t row = -1;
+    std::string typed;
+    bool is_new() const { return row < 0; }
+    bool empty() const { return row < 0 && typed.empty(); }
+};
+
+// The category side a kind's entries use: income for 入金 and 自動振込, expense for 出金 and
+// 自動引出, none for the transfers 預金預入 and 預金引出 (they have no category).
+std::optional<int16_t> category_side(int16_t kind);
+
+// The account names in row order, as the bank boxes list them.
+std::vector<std::string> account_names(const Ledger& ledger);
+
+// How many names a posting would register, for registry_has_room.
+struct NewNames {
+    int income = 0;
+    int expense = 0;
+    int accounts = 0;
+};
+bool registry_takes(const Ledger& ledger, const NewNames& names);
+
+// The single entry window's input.
+struct EntryInput {
+    Date date;
+    std::string description;
+    int16_t kind = kind_cash_income;
+    NameChoice category;  // unused by the transfers
+    NameChoice account;   // used by the bank kinds only
+    int32_t amount = 0;
+};
+
+// Whether it may be posted: a date the entry windows accept, an amount of at least 1, a category
+// (unless a transfer) and for a bank kind an account, each picked or typed. The description may be
+// empty.
+bool entry_input_complete(const Ledger& ledger, const EntryInput& input, const Date& today);
+NewNames new_names(const EntryInput& input);
+// Registers the typed category and account names (data_changed is set) and returns the entry to
+// post in input.date.month. The choices then hold the new rows, so that a second attempt after a
+// failed posting registers nothing twice.
+EntryRecord entry_record_registering_names(Ledger& ledger, EntryInput& input);
+
+// One batch line as the line dialog, or the entry window handing over, gives it.
+struct LineInput {
+    std::string description;
+    int16_t side = side_income;
+    NameChoice category;
+    int32_t amount = 0;
+};
+
+// The line dialog's "登録" needs an amount of at least 1 and a category picked or typed.
+bool line_input_complete(const LineInput& input);
+// The batch line; a typed category name becomes a new name of the batch, registered only when the
+// batch is posted.
+BatchLine batch_line(Batch& batch, const Ledger& ledger, const LineInput& input);
+
+// The batch window's input besides its lines: the date and, when 金融機関 is checked, the account.
+struct BatchInput {
+    Date date;
+    std::optional<NameChoice> bank;
+};
+
+// Whether the batch may be posted: a date the entry windows accept, an account picked or typed
+// when the bank is checked, and at least one line.
+bool batch_input_complete(const Ledger& ledger, const Batch& batch, const BatchInput& input, const Date& today);
+NewNames new_names(const Batch& batch, const BatchInput& input);
+// Registers a typed account and the batch's new category names (data_changed is set) and returns
+// how the lines are booked. As with a single entry, nothing is registered twice on a second attempt.
+BatchBooking booking_registering_names(Ledger& ledger, Batch& batch, BatchInput& input);
+
+}  // namespace tavelo

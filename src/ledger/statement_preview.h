@@ -1,0 +1,137 @@
+// A bank or card statement turned into proposed entries: which cells hold what (the mapping), one
+// preview line per statement line with its kind, category and a status that says whether it should be
+// posted, and the posting of the ticked lines, year by year and all or nothing within a year.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "ledger/calendar.h"
+#include "ledger/ledger.h"
+#include "ledger/posting.h"
+#include "ledger/statement_rules.h"
+#include "ledger/text_encoding.h"
+
+namespace tavelo {
+
+enum class AmountLayout {
+    one_column,        // one signed amount: positive is money in (入金), negative money out (出金)
+    separate_columns,  // an 出金 and an 入金 column; either may be left out (a card statement has only
+                       // charges), and a negative amount in one counts for the other
+};
+
+inline constexpr int no_column = -1;
+
+// Which cells of a statement hold what (columns count from 0) and how to read the file.
+struct StatementMapping {
+    int date_column = 0;
+    int description_column = 1;
+    AmountLayout amount_layout = AmountLayout::one_column;
+    int amount_column = 2;           // one_column
+    int expense_column = no_column;  // separate_columns: 出金
+    int income_column = no_column;   // separate_columns: 入金
+    int header_lines = 0;            // lines at the top that hold no entries
+    int footer_lines = 0;            // lines at the bottom, not counting blank lines after them
+    TextEncoding encoding = TextEncoding::automatic;
+    MoneyPlace place = MoneyPlace::cash;
+    std::string account;  // MoneyPlace::bank: the account's name, registered on posting when new
+    bool operator==(const StatementMapping&) const = default;
+};
+
+// Why the mapping cannot be used ("日付の列を選んでください"), or nullopt.
+std::optional<std::string> mapping_problem(const StatementMapping& mapping);
+
+// One line of a statement file split into cells.
+struct StatementRow {
+    int line_number = 0;  // 1-based line of the file
+    std::vector<std::string> cells;
+    std::optional<std::string> problem;  // the line's bytes could not be decoded
+};
+
+enum class LineStatus {
+    ok,
+    future_date,        // after today
+    before_first_date,  // earlier than the ledger can hold
+    likely_duplicate,   // an entry of the same date, amount and description is already recorded
+    unreadable,         // the date or amount could not be read; never posted
+};
+// "OK", "未来の日付", "登録できない日付", "重複の疑い", "読めない行"
+std::string_view line_status_text(LineStatus status);
+
+// A statement line as the entry it would become.
+struct PreviewLine {
+    int line_number = 0;
+    Date date;                // {0, 0, 0} when the date could not be read
+    std::string description;  // cut to 26 CP932 bytes at a character boundary
+    int16_t kind = 0;
+    std::string category;  // kinds 1, 2, 5, 6
+    std::string account;   // kinds 3 .. 6
+    int32_t amount = 0;    // above 0
+    LineStatus status = LineStatus::ok;
+    std::string reason;  // why the status is not ok, shown in the preview
+    bool ticked = false; // to be posted; ticked at first only when ok
+};
+// Every status but unreadable may be ticked by the user.
+bool can_tick(const PreviewLine& line);
+
+// The preview of the statement's entry rows (header, footer and blank lines already left out). Dates
+// after today or before what the ledger can hold are marked, not refused; duplicates are marked by
+// mark_likely_duplicates.
+std::vector<PreviewLine> build_statement_preview(const std::vector<StatementRow>& rows, const StatementMapping& mapping,
+                                                 const std::vector<StatementRule>& rules, const Ledger& ledger,
+                                                 const Date& today);
+
+// The distinct fiscal years of the lines with a date, in ascending order.
+std::vector<int> fiscal_years_of_lines(const Ledger& ledger, const std::vector<PreviewLine>& lines);
+
+// Entries already recorded, by date, amount and description.
+struct ExistingEntries {
+    std::unordered_set<std::string> keys;
+};
+// Adds every entry of the ledger's loaded year (shown_year).
+void add_loaded_year(ExistingEntries& existing, const Ledger& ledger);
+// Marks the ok lines that match an existing entry and unticks them.
+void mark_likely_duplicates(std::vector<PreviewLine>& lines, const ExistingEntries& existing);
+
+// The ticked lines of one fiscal year, as indices into the preview in file order.
+struct StatementYear {
+    int fiscal_year = 0;
+    std::vector<size_t> lines;
+};
+// Ticked lines grouped by fiscal year, oldest year first: each group is posted as one step after the
+// year switch has loaded its year.
+std::vector<StatementYear> ticked_lines_by_year(const Ledger& ledger, const std::vector<PreviewLine>& lines);
+// What the preview says when the ticked lines span fiscal years ("2025年度 3件、2026年度 2件に分けて、
+// 年度ごとに登録します。"); empty for one year or none.
+std::string year_split_note(const std::vector<StatementYear>& years);
+
+// Names the ticked lines use that are not registered yet, each once: what the registry must have room
+// for before posting.
+struct NewNames {
+    std::vector<std::string> income_categories;
+    std::vector<std::string> expense_categories;
+    std::vector<std::string> accounts;
+};
+NewNames unregistered_names(const Ledger& ledger, const std::vector<PreviewLine>& lines);
+
+// Registers the names the year's lines need and posts them, each on its own date, into the loaded
+// year (which must be year.fiscal_year). All or nothing: on a refusal nothing is posted or registered.
+PostResult post_statement_year(Ledger& ledger, const std::vector<PreviewLine>& lines, const StatementYear& year);
+
+// How many entries went into which calendar month.
+struct MonthCount {
+    int year = 0;
+    int month = 0;
+    int count = 0;
+    bool operator==(const MonthCount&) const = default;
+};
+// Counts of the given lines by calendar month, in date order.
+std::vector<MonthCount> count_by_month(const std::vector<PreviewLine>& lines, const std::vector<size_t>& indices);
+// "2026年11月 3件\n2026年12月 2件"
+std::string month_counts_text(const std::vector<MonthCount>& counts);
+
+}  // namespace tavelo

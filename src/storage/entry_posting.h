@@ -1,0 +1,37 @@
+// The entry windows' steps around a posting that need the year tables, apart from showing and
+// asking: noting the fiscal year of a new entry's date, and what a posting across years came to
+// (the message to show, and whether the run must end). A run that must end is a value the windows
+// hand on; nothing here ends the program.
+#pragma once
+
+#include <string>
+
+#include "ledger/calendar.h"
+#include "ledger/ledger.h"
+#include "storage/posting_across_years.h"
+
+namespace tavelo {
+
+// Notes the fiscal year of a date about to be posted (the very first entry sizes the year tables,
+// an older one lowers oldest_year) and returns it.
+int note_entry_date(Ledger& ledger, const Date& date, const Date& today);
+
+enum class PostingEnd {
+    posted,
+    kept,      // nothing was posted; the window keeps its input
+    must_end,  // storage reported a fatal failure and showed its message: the run ends, unsaved
+};
+
+enum class NoticeKind { refusal, file_failure };
+
+struct PostingReport {
+    PostingEnd end = PostingEnd::posted;
+    std::string message;  // empty: nothing to show
+    NoticeKind kind = NoticeKind::refusal;
+};
+
+// A refused posting is told by the ledger's message; a year that could not be saved or repaired by
+// the file's path and reason. A damaged year was asked about by storage already.
+PostingReport posting_report(const YearPosting& posting);
+
+}  // namespace tavelo

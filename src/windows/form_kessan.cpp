@@ -1,0 +1,202 @@
+#include "windows/form_kessan.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "ledger/calendar.h"
+#include "reports/print_request.h"
+#include "reports/selection_sums.h"
+#include "windows/form_detail.h"
+#include "windows/print_launcher.h"
+#include "windows/ui/list_view.h"
+#include "windows/ui/period_navigator.h"
+#include "windows/ui/style.h"
+
+namespace tavelo {
+
+namespace {
+
+QString settlement_cell(const SettlementRow& row, int column)
+{
+    switch (static_cast<form_kessan::Column>(column)) {
+    case form_kessan::col_name:
+        return utf8_text(row.name);
+    case form_kessan::col_amount:
+        return amount_text(row.amount, AmountMask::grouped);
+    case form_kessan::col_share:
+        return utf8_text(share_text(row.share));
+    }
+    return {};
+}
+
+std::vector<ListColumn> settlement_columns(const char* heading)
+{
+    return {{QString::fromUtf8(heading), Qt::AlignLeft, 2250},
+            {QStringLiteral("金額"), Qt::AlignRight, 1290},
+            {QStringLiteral("割合"), Qt::AlignRight, 855}};
+}
+
+}  // namespace
+
+form_kessan::form_kessan(AppContext& context, QWidget* parent)
+    : ViewWindow(parent), m_context(context), m_yearly(context.ledger.settlement_yearly == -1)
+{
+    navigator = new PeriodNavigator(context, m_yearly ? PeriodListKind::years : PeriodListKind::months,
+                                    PeriodNavigator::Buttons::all_four, this);
+    cmb_nen = navigator->cmb_period;
+    m_in_model = new RowTableModel<SettlementRow>(settlement_columns("収入"), settlement_cell, this);
+    m_out_model = new RowTableModel<SettlementRow>(settlement_columns("支出"), settlement_cell, this);
+    lv_in_list = new ListView(m_in_model, QAbstractItemView::ExtendedSelection, this);
+    lv_out_list = new ListView(m_out_model, QAbstractItemView::ExtendedSelection, this);
+    lbl_in = make_total_label(this);
+    lbl_out = make_total_label(this);
+    cmd_syosai = style::make_button(QStringLiteral("詳細"), this);
+    cmd_print = style::make_button(QStringLiteral("印刷"), this);
+    cmd_cansel = style::make_button(QStringLiteral("戻る"), this);
+    cmd_syosai->setEnabled(false);
+    menu_popup = new QMenu(QStringLiteral("ポップアップ"), this);
+    menu_sum = menu_popup->addAction(QStringLiteral("選択合計"));
+    if (m_yearly) {
+        m_slot = year_row;
+        navigator->cmd_before->setEnabled(false);
+    }
+
+    auto* lists = new QGridLayout;
+    lists->setHorizontalSpacing(style::spacing * 2);
+    lists->setVerticalSpacing(style::spacing);
+    lists->addWidget(lv_in_list, 0, 0, 1, 2);
+    lists->addWidget(lv_out_list, 0, 2, 1, 2);
+    lists->addWidget(new QLabel(QStringLiteral("収入合計"), this), 1, 0, Qt::AlignRight);
+    lists->addWidget(lbl_in, 1, 1);
+    lists->addWidget(new QLabel(QStringLiteral("支出合計"), this), 1, 2, Qt::AlignRight);
+    lists->addWidget(lbl_out, 1, 3);
+
+    auto* layout = new QVBoxLayout(this);
+    style::set_window_layout(layout);
+    layout->addWidget(navigator);
+    layout->addLayout(lists);
+    layout->addLayout(style::button_row({cmd_syosai, cmd_print, cmd_cansel}));
+
+    connect(navigator, &PeriodNavigator::period_shown, this, [this] {
+        if (!m_yearly)
+            m_slot = static_cast<int16_t>(navigator->slot());
+        cmd_enabled();
+    });
+    for (Side side : {side_in, side_out}) {
+        ListView* view = list(side);
+        connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, side] {
+            if (!m_refilling)
+                choose_rows(side);
+        });
+        connect(view, &ListView::mouse_released, this, [this, side](Qt::MouseButton button, const QPoint& at) {
+            choose_rows(side);
+            if (button == Qt::RightButton)
+                menu_popup->popup(at);
+        });
+        connect(view, &QAbstractItemView::doubleClicked, this, [this, side] {
+            m_list_side = side;
+            detail_show();
+        });
+    }
+    connect(menu_sum, &QAction::triggered, this, &form_kessan::menu_sum_Click);
+    connect(cmd_syosai, &QPushButton::clicked, this, &form_kessan::detail_show);
+    connect(cmd_print, &QPushButton::clicked, this, &form_kessan::cmd_print_Click);
+    connect(cmd_cansel, &QPushButton::clicked, this, &QWidget::close);
+}
+
+form_kessan::~form_kessan() = default;
+
+ListView* form_kessan::list(Side side) const { return side == side_in ? lv_in_list : lv_out_list; }
+
+void form_kessan::opened() { navigator->open(); }
+
+void form_kessan::cmd_enabled()
+{
+    kessan_hyoji(m_yearly ? 0 : month_of_slot(m_context.ledger, m_slot));
+    cmd_syosai->setEnabled(false);
+}
+
+void form_kessan::kessan_hyoji(int tuki)
+{
+    Ledger& ledger = m_context.ledger;
+    int period = year_row;
+    if (!m_yearly) {
+        period = slot_of_month(ledger, tuki);
+        ledger.selected_month = static_cast<int16_t>(tuki);
+    }
+    std::optional<Settlement> settlement = settlement_rows(ledger, period);
+    if (!settlement)
+        return;
+    m_refilling = true;
+    m_in_model->set_rows(std::move(settlement->income));
+    m_out_model->set_rows(std::move(settlement->expense));
+    lv_in_list->clearSelection();
+    lv_out_list->clearSelection();
+    m_refilling = false;
+    m_in_total = settlement->income_total;
+    m_out_total = settlement->expense_total;
+    lbl_in->setText(amount_text(m_in_total, AmountMask::grouped));
+    lbl_out->setText(amount_text(m_out_total, AmountMask::grouped));
+}
+
+void form_kessan::choose_rows(Side side)
+{
+    const size_t count = list(side)->selected_rows().size();
+    m_refilling = true;
+    list(side == side_in ? side_out : side_in)->clearSelection();
+    m_refilling = false;
+    m_list_side = side;
+    cmd_syosai->setEnabled(count == 1);
+}
+
+void form_kessan::detail_show()
+{
+    const auto side = static_cast<Side>(m_list_side);
+    const int row = list(side)->selected_row();
+    if (row < 0)
+        return;
+    const int16_t category = rows(side).row(row).category;
+    m_context.ledger.selected_index = static_cast<int16_t>(side == side_out ? expense_target_base + category : category);
+    m_detail = std::make_unique<form_detail>(m_context, this);
+    run_detail();
+}
+
+void form_kessan::run_detail()
+{
+    m_detail->exec();
+    if (m_context.ledger.modal_result == 1) {
+        setWindowState(windowState() | Qt::WindowMinimized);
+        return;
+    }
+    m_detail.reset();
+}
+
+void form_kessan::restored()
+{
+    if (take_back_hidden(m_detail.get()))
+        run_detail();
+}
+
+void form_kessan::menu_sum_Click()
+{
+    const auto side = static_cast<Side>(m_list_side);
+    int64_t sum = 0;
+    for (int row : list(side)->selected_rows())
+        sum += rows(side).row(row).amount;
+    show_selection_sum(m_context.dialogs, this, settlement_sum_text(sum, side == side_in ? m_in_total : m_out_total));
+}
+
+void form_kessan::cmd_print_Click()
+{
+    m_context.ledger.report_kind = report_settlement;
+    m_context.ledger.report_month = m_slot;
+    open_print_window(m_context, this);
+}
+
+}  // namespace tavelo

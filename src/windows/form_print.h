@@ -1,0 +1,72 @@
+// The print window: a printer and a paper size, or a file, for the report the print request of
+// the ledger names (report_kind, report_month, report_target). A view fills the request and opens
+// it modally:
+//     form_print dialog(context, this);
+//     dialog.exec();
+// It closes itself after the output, after キャンセル and after a cancelled save dialog. The
+// reports themselves come from the core; printers are reached through Printers.
+#pragma once
+
+#include <QDialog>
+#include <memory>
+
+#include "windows/app_context.h"
+#include "windows/print/printers.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+namespace tavelo {
+
+class form_print : public QDialog {
+    Q_OBJECT
+public:
+    // Lists the printers anew: the default one is preselected, A4, no file. The printers are
+    // context.printers, or the CUPS printers when that is null.
+    explicit form_print(AppContext& context, QWidget* owner = nullptr);
+    ~form_print() override;
+
+    // The name filters of the save dialog, the first one preselected.
+    static QString file_filters();
+
+    QGroupBox* frm_printer;
+    QLabel* Label2;
+    QComboBox* cmb_printer;
+    QLabel* Label1;
+    QLabel* lbl_port;
+    QCheckBox* chk_file;
+    QGroupBox* frm_paper;
+    QRadioButton* opt_a4;
+    QRadioButton* opt_b5;
+    QPushButton* cmd_ok;
+    QPushButton* cmd_cancel;
+    QPushButton* cmd_preview;
+
+public slots:
+    void cmb_printer_Click(int index);
+    void chk_file_Click();
+    void cmd_ok_Click();
+    void cmd_preview_Click();
+
+private:
+    // Object names as the controls are called, for tests and tools that look them up.
+    void name_controls();
+    void fill_printers();
+    Paper chosen_paper() const;
+    QString chosen_printer() const;
+    // Writes the requested report through a channel; report kind 5 gives the settlement, like 4.
+    void write_report(OutputChannel& channel) const;
+    // file_save: the report into the file at path, as text or, with the PDF filter, as a PDF.
+    std::optional<QString> file_save(const QString& path, const QString& filter);
+
+    AppContext& m_context;
+    std::unique_ptr<Printers> m_own_printers;
+    Printers& m_printers;
+    PrinterList m_list;
+};
+
+}  // namespace tavelo

@@ -1,0 +1,48 @@
+// The month-by-month summary (月別一覧): one fiscal year as a fixed table of its twelve months'
+// income, expense and difference, and the year's totals. The figures are month_summary_rows'.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "windows/app_context.h"
+#include "windows/ui/view_window.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace tavelo {
+
+class PeriodNavigator;
+
+class form_tuki : public ViewWindow {
+    Q_OBJECT
+public:
+    explicit form_tuki(AppContext& context, QWidget* parent = nullptr);
+
+    // Rows 0..11 from the loaded year's months, row 12 from the year.
+    void tuki_hyoji();
+
+    PeriodNavigator* navigator;
+    QComboBox* cmb_nen;
+    std::array<QLabel*, 13> lbl_tekiyo{};
+    std::array<QLabel*, 13> lbl_in{};
+    std::array<QLabel*, 13> lbl_out{};
+    std::array<QLabel*, 13> lbl_zan{};
+    QPushButton* cmd_print;
+    QPushButton* cmd_return;
+
+public slots:
+    void cmd_print_Click();
+
+protected:
+    void opened() override;
+
+private:
+    QWidget* build_table();
+
+    AppContext& m_context;
+};
+
+}  // namespace tavelo

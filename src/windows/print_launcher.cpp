@@ -1,0 +1,14 @@
+#include "windows/print_launcher.h"
+
+#include "windows/app_context.h"
+#include "windows/form_print.h"
+
+namespace tavelo {
+
+void open_print_window(AppContext& context, QWidget* parent)
+{
+    form_print window(context, parent);
+    context.dialogs.run_modal(window);
+}
+
+}  // namespace tavelo

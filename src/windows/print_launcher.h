@@ -1,0 +1,15 @@
+// The one way the views print: they set the print request (report_kind, report_month,
+// report_target) and call open_print_window, which runs the print window modally.
+#pragma once
+
+class QWidget;
+
+namespace tavelo {
+
+struct AppContext;
+
+// Opens the print window for the report the ledger's print request names; the printer, the paper
+// or a file are chosen there, and failures are shown there.
+void open_print_window(AppContext& context, QWidget* parent);
+
+}  // namespace tavelo

@@ -1,0 +1,59 @@
+// The list of a review window: a report-style list over a RowTableModel with the columns' widths
+// taken from their twips, whole rows selected, and the mouse notifications the windows react to
+// (the row under a pressed button, a released button for the right-click menus). Also the
+// "選択合計" box that the lists' right-click menus show.
+#pragma once
+
+#include <QTreeView>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ledger/text.h"
+
+namespace tavelo {
+
+class Dialogs;
+class RowTableModelBase;
+
+// 15 twips are one pixel at 96 dpi for a 9-point font; a column grows with the font and the dpi.
+// (A column's width is its text's width in twips plus the cell's margins.)
+int twips_to_pixels(int twips, double font_points, double dpi);
+
+class ListView : public QTreeView {
+    Q_OBJECT
+public:
+    // mode: SingleSelection or ExtendedSelection (several rows, with Ctrl and Shift).
+    ListView(RowTableModelBase* model, QAbstractItemView::SelectionMode mode, QWidget* parent = nullptr);
+
+    // The selected rows, ascending.
+    std::vector<int> selected_rows() const;
+    // The current row when it is selected, else the first selected row; −1 when none is.
+    int selected_row() const;
+    // Marks the row selected and current and scrolls it into view; −1 leaves no row selected.
+    void select_row(int row);
+    int row_count() const;
+
+signals:
+    void mouse_released(Qt::MouseButton button, const QPoint& global_position);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void apply_column_widths();
+
+    RowTableModelBase* m_model;
+};
+
+// Cell texts: "04/15" for the 15th of April; an amount with one of the masks.
+QString month_day_text(int month, int day);
+QString amount_text(int64_t amount, AmountMask mask);
+QString utf8_text(const std::string& text);
+
+// The box of a right-click menu's "選択合計": the text with an OK button and the title "選択合計".
+void show_selection_sum(Dialogs& dialogs, QWidget* parent, const std::string& text);
+
+}  // namespace tavelo

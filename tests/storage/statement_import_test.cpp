@@ -1,0 +1,264 @@
+#include "storage/statement_import.h"
+
+#include <gtest/gtest.h>
+
+#include "ledger/registry.h"
+#include "storage/statement_posting.h"
+#include "storage/year_file.h"
+#include "storage_support.h"
+#include "support/ledger_check.h"
+
+using namespace tavelo;
+using namespace tavelo::test_support;
+
+namespace {
+
+const Date today{2026, 12, 12};
+
+std::string statement(const std::string& name) { return std::string(TAVELO_TEST_DATA) + "/statements/" + name; }
+
+// One preview line as the window would list it.
+std::string shown(const PreviewLine& line)
+{
+    std::string text = std::to_string(line.line_number) + " " + std::string(line_status_text(line.status));
+    if (line.status == LineStatus::unreadable)
+        return text + " " + line.reason;
+    return text + " " + std::to_string(line.date.year) + "/" + std::to_string(line.date.month) + "/" +
+           std::to_string(line.date.day) + " " + line.description + " " + std::string(kind_text(line.kind)) + " " +
+           line.category + "/" + line.account + " " + std::to_string(line.amount) + (line.ticked ? " ✓" : "");
+}
+
+std::vector<std::string> shown(const std::vector<PreviewLine>& lines)
+{
+    std::vector<std::string> out;
+    for (const PreviewLine& line : lines)
+        out.push_back(shown(line));
+    return out;
+}
+
+struct StatementCase {
+    const char* file;
+    TextEncoding encoding;
+    StatementMapping mapping;
+    std::vector<StatementRule> rules;
+    std::vector<std::string> preview;
+};
+
+StatementMapping mapping(int header, int footer, AmountLayout layout, int amount, int expense, int income,
+                         MoneyPlace place, const char* account)
+{
+    StatementMapping m;
+    m.header_lines = header;
+    m.footer_lines = footer;
+    m.amount_layout = layout;
+    m.amount_column = amount;
+    m.expense_column = expense;
+    m.income_column = income;
+    m.place = place;
+    m.account = account;
+    return m;
+}
+
+TEST(StatementImport, EachTestStatementReadsIntoTheExpectedPreview)
+{
+    const StatementCase cases[] = {
+        {"yucho_shift_jis.csv",
+         TextEncoding::shift_jis,
+         mapping(2, 1, AmountLayout::separate_columns, no_column, 2, 3, MoneyPlace::bank, "ゆうちょ"),
+         {{"ATM", kind_withdrawal, "", ""},
+          {"ATM", kind_deposit, "", ""},
+          {"給与", kind_bank_income, "給与", ""},
+          {"電気", kind_bank_expense, "光熱費", ""}},
+         {"3 OK 2026/11/1 ｶｰﾄﾞ ATM 預金引出 /ゆうちょ 10000 ✓", "4 OK 2026/11/5 給与振込 自動振込 給与/ゆうちょ 250000 ✓",
+          "5 OK 2026/11/10 電気料金 自動引出 光熱費/ゆうちょ 8450 ✓", "6 OK 2026/11/25 ATM入金 預金預入 /ゆうちょ 5000 ✓"}},
+        {"card_utf8_bom.csv",
+         TextEncoding::utf8,
+         mapping(1, 0, AmountLayout::separate_columns, no_column, 4, no_column, MoneyPlace::cash, ""),
+         {{"スーパー", kind_cash_expense, "食費", ""}, {"amazon", kind_cash_expense, "日用品", ""}},
+         {"2 重複の疑い 2026/11/3 スーパーまるや 出金 食費/ 3280", "3 OK 2026/11/15 ＡＭＡＺＯＮ．ＣＯ．ＪＰ 出金 日用品/ 12800 ✓",
+          "4 OK 2026/11/20 返品 スーパーまるや 入金 雑益/ 980 ✓", "5 未来の日付 2026/12/20 予約 旅館 出金 雑費/ 20000"}},
+        {"bank_utf8_signed.csv",
+         TextEncoding::utf8,
+         mapping(1, 2, AmountLayout::one_column, 2, no_column, no_column, MoneyPlace::cash, ""),
+         {},
+         {"2 OK 2026/10/1 家賃 出金 雑費/ 85000 ✓", "3 OK 2026/10/25 給与 入金 雑益/ 312000 ✓",
+          "4 OK 2026/10/30 利息 入金 雑益/ 12 ✓", "5 読めない行 日付を読めません（2026年2月30日）",
+          "6 読めない行 金額がありません", "7 読めない行 金額を読めません（1,23,4）",
+          "8 登録できない日付 2010/4/1 古い取引 入金 雑益/ 100"}},
+    };
+    StorageFixture f(today);
+    Ledger ledger = small_ledger();
+    ledger.shown_year = 2026;
+    ASSERT_TRUE(insert_entry(ledger, 11, entry(3, kind_cash_expense, 3280, 1, 0, "スーパーまるや"), true).ok());
+    for (const StatementCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        const StatementFile file = read_statement_file(statement(c.file), TextEncoding::automatic);
+        ASSERT_FALSE(file.error) << *file.error;
+        EXPECT_EQ(file.encoding, c.encoding);
+        const StatementPreview preview = preview_statement(f.folder.path(), ledger, today, file, c.mapping, c.rules);
+        EXPECT_EQ(preview.notes, std::vector<std::string>{});
+        EXPECT_EQ(shown(preview.lines), c.preview);
+    }
+}
+
+TEST(StatementImport, TheChosenEncodingOverridesDetection)
+{
+    const std::string utf8 = "2026/11/05,あ,-1\n";
+    StatementFile file = parse_statement_bytes(utf8, TextEncoding::shift_jis);
+    ASSERT_EQ(file.rows.size(), 1u);
+    EXPECT_EQ(file.encoding, TextEncoding::shift_jis);
+    // The last UTF-8 byte of あ is a CP932 lead byte with no trail byte after it.
+    EXPECT_EQ(file.rows[0].problem, "Shift_JISとして読めない文字があります");
+
+    const std::string cp932 = "2026/11/05,\x83\x70\x83\x93,-1\r\n";  // パン
+    file = parse_statement_bytes(cp932, TextEncoding::utf8);
+    EXPECT_EQ(file.rows[0].problem, "UTF-8として読めない文字があります");
+    file = parse_statement_bytes(cp932, TextEncoding::automatic);
+    EXPECT_EQ(file.rows[0].cells, (std::vector<std::string>{"2026/11/05", "パン", "-1"}));
+
+    // A line whose bytes are wrong is one unreadable line; the others are read.
+    file = parse_statement_bytes("a,1\r\n\x85\x40,2\r\nb,3", TextEncoding::automatic);
+    ASSERT_EQ(file.rows.size(), 3u);
+    EXPECT_FALSE(file.rows[0].problem);
+    EXPECT_EQ(file.rows[1].problem, "Shift_JISとして読めない文字があります");
+    EXPECT_EQ(file.rows[2].cells, (std::vector<std::string>{"b", "3"}));
+
+    EXPECT_EQ(read_statement_file(statement("missing.csv"), TextEncoding::automatic).error,
+              statement("missing.csv") + ": ファイルがありません");
+}
+
+TEST(StatementBody, HeaderFooterAndBlankLinesAreLeftOut)
+{
+    const StatementFile file = parse_statement_bytes("h1\nh2\na\n\n b \n\u3000\nf1\nf2\n\n  \n", TextEncoding::utf8);
+    const auto lines_of = [](const std::vector<StatementRow>& rows) {
+        std::vector<int> numbers;
+        for (const StatementRow& row : rows)
+            numbers.push_back(row.line_number);
+        return numbers;
+    };
+    EXPECT_EQ(lines_of(statement_body(file.rows, 2, 2)), (std::vector<int>{3, 5}));
+    EXPECT_EQ(lines_of(statement_body(file.rows, 0, 0)), (std::vector<int>{1, 2, 3, 5, 7, 8}));
+    EXPECT_EQ(lines_of(statement_body(file.rows, 9, 0)), (std::vector<int>{}));
+    EXPECT_EQ(lines_of(statement_body(file.rows, 0, 99)), (std::vector<int>{}));
+}
+
+// Fiscal year 2025 saved with one entry of 31 March 2026; 2026 loaded.
+Ledger ledger_with_saved_year(StorageFixture& f)
+{
+    Ledger ledger = small_ledger();
+    ledger.oldest_year = 2024;
+    ledger.shown_year = 2025;
+    EXPECT_TRUE(insert_entry(ledger, 3, entry(31, kind_cash_expense, 700, 0, 0, "書店"), true).ok());
+    ledger.data_changed = 1;
+    EXPECT_TRUE(save_year(f.context, ledger).ok());
+    clear_year(ledger);
+    ledger.shown_year = 2026;
+    return ledger;
+}
+
+TEST(StatementImport, DuplicatesAreFoundInYearFilesThatAreNotLoaded)
+{
+    StorageFixture f(today);
+    Ledger ledger = ledger_with_saved_year(f);
+    write_bytes(f.file("2024.zmo"), "damaged\r\n");
+    const auto files_before = folder_snapshot(f.folder.path());
+    const StatementFile file = parse_statement_bytes(
+        "2026/03/31,書店,-700\n2026/03/30,書店,-700\n2025/01/10,古本,-1\n", TextEncoding::automatic);
+    const StatementPreview preview = preview_statement(f.folder.path(), ledger, today, file, {}, {});
+    EXPECT_EQ(shown(preview.lines), (std::vector<std::string>{"1 重複の疑い 2026/3/31 書店 出金 雑費/ 700",
+                                                              "2 OK 2026/3/30 書店 出金 雑費/ 700 ✓",
+                                                              "3 OK 2025/1/10 古本 出金 雑費/ 1 ✓"}));
+    EXPECT_EQ(preview.notes, std::vector<std::string>{"重複を確かめられません: ファイル" + f.file("2024.zmo") + "は異常です！"});
+    EXPECT_EQ(ledger.shown_year, 2026);
+    EXPECT_EQ(folder_snapshot(f.folder.path()), files_before);
+}
+
+TEST(StatementImport, AMappingThatCannotBeUsedGivesNoLines)
+{
+    StorageFixture f(today);
+    StatementMapping m;
+    m.place = MoneyPlace::bank;
+    const StatementFile file = parse_statement_bytes("2026/1/1,a,1", m.encoding);
+    const StatementPreview preview = preview_statement(f.folder.path(), small_ledger(), today, file, m, {});
+    EXPECT_TRUE(preview.lines.empty());
+    EXPECT_EQ(preview.notes, std::vector<std::string>{"金融機関を選ぶか入力してください"});
+}
+
+std::vector<PreviewLine> preview_of(const Ledger& ledger, const std::string& text)
+{
+    return build_statement_preview(parse_statement_bytes(text, TextEncoding::utf8).rows, {}, {}, ledger, today);
+}
+
+std::vector<std::string> descriptions_of_year(StorageFixture& f, const Ledger& names, int fiscal_year)
+{
+    Ledger year = names;
+    EXPECT_EQ(read_year_file(f.folder.path(), fiscal_year, year), std::nullopt);
+    std::vector<std::string> out;
+    for (const EntryRecord& e : year.entries)
+        out.push_back(e.description);
+    return out;
+}
+
+TEST(PostStatement, AStatementAcrossTheFiscalYearEndIsPostedYearByYear)
+{
+    StorageFixture f(today);
+    Ledger ledger = ledger_with_saved_year(f);
+    ledger.data_changed = 1;
+    const std::vector<PreviewLine> lines =
+        preview_of(ledger, "2026/04/01,四月,-100\n2026/03/30,三月,-200\n2026/04/02,四月二日,300\n");
+    const StatementPosting posting = post_statement(f.context, ledger, lines);
+    ASSERT_TRUE(posting.ok());
+    EXPECT_EQ(posting.posted_years, (std::vector<int>{2025, 2026}));
+    EXPECT_EQ(posting.posted_count, 3);
+    EXPECT_EQ(posting.months, (std::vector<MonthCount>{{2026, 3, 1}, {2026, 4, 2}}));
+    EXPECT_EQ(statement_posting_text(posting), "3件を登録しました。\n2026年3月 1件\n2026年4月 2件");
+    EXPECT_EQ(ledger.shown_year, 2026);
+    EXPECT_EQ(ledger.data_changed, 1);
+    expect_consistent(ledger);
+    ASSERT_TRUE(save_year(f.context, ledger).ok());
+    EXPECT_EQ(descriptions_of_year(f, ledger, 2025), (std::vector<std::string>{"三月", "書店"}));
+    EXPECT_EQ(descriptions_of_year(f, ledger, 2026), (std::vector<std::string>{"四月", "四月二日"}));
+}
+
+TEST(PostStatement, AYearThatIsRefusedPostsNothingOfItselfOrOfLaterYears)
+{
+    StorageFixture f(today);
+    Ledger ledger = ledger_with_saved_year(f);
+    // 2026 cannot take a second income of 2,147,483,647.
+    ASSERT_TRUE(insert_entry(ledger, 5, entry(1, kind_cash_income, 2147483647, 0, 0, "x"), true).ok());
+    ledger.data_changed = 1;
+    std::vector<PreviewLine> lines =
+        preview_of(ledger, "2026/03/30,三月,-200\n2026/05/02,多すぎる,2147483647\n2026/05/03,五月,-5\n");
+    lines[1].category = "新しい分類";
+    const StatementPosting posting = post_statement(f.context, ledger, lines);
+    EXPECT_FALSE(posting.ok());
+    EXPECT_EQ(posting.failed_year, 2026);
+    ASSERT_TRUE(posting.failure);
+    EXPECT_EQ(posting.failure->outcome, EntrySwitchOutcome::ready);
+    EXPECT_EQ(posting.failure->post.status, PostStatus::out_of_range);
+    EXPECT_EQ(posting.posted_years, std::vector<int>{2025});
+    EXPECT_EQ(statement_posting_text(posting), "1件を登録しました。\n2026年3月 1件");
+    EXPECT_EQ(ledger.shown_year, 2026);
+    EXPECT_EQ(ledger.entry_count, 1);
+    EXPECT_EQ(ledger.income_category_count, 2);  // the refused year's new name is not registered
+    expect_consistent(ledger);
+}
+
+TEST(PostStatement, AYearThatCannotBeLoadedStopsThePostingAndKeepsTheLoadedYear)
+{
+    StorageFixture f(today);
+    Ledger ledger = ledger_with_saved_year(f);
+    write_bytes(f.file("2025.zmo"), "damaged\r\n");  // the damaged-file question is answered with cancel
+    const std::vector<PreviewLine> lines = preview_of(ledger, "2026/03/30,三月,-200\n2026/04/02,四月,-5\n");
+    const StatementPosting posting = post_statement(f.context, ledger, lines);
+    ASSERT_TRUE(posting.failure);
+    EXPECT_EQ(posting.failure->outcome, EntrySwitchOutcome::abandoned);
+    EXPECT_EQ(posting.failed_year, 2025);
+    EXPECT_EQ(posting.posted_count, 0);
+    EXPECT_EQ(statement_posting_text(posting), "");
+    EXPECT_EQ(f.prompts.damaged_messages.size(), 1u);
+    EXPECT_EQ(ledger.shown_year, 2026);
+    EXPECT_EQ(ledger.entry_count, 0);
+}
+
+}  // namespace

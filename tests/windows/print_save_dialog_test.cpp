@@ -1,0 +1,141 @@
+// The real save dialog the print window asks for its file: Japanese labels, the question before
+// an existing file is replaced, a missing folder refused, and the filter in use reported.
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+
+#include "windows/form_print.h"
+#include "windows/ui/qt_dialogs.h"
+
+using namespace tavelo;
+
+namespace {
+
+// Answers the modal windows as they come up, one step each, and records what they showed.
+class Answers : public QObject {
+public:
+    using Step = std::function<void(QWidget*)>;
+
+    explicit Answers(std::vector<Step> steps) : m_steps(std::move(steps))
+    {
+        m_timer.setInterval(20);
+        connect(&m_timer, &QTimer::timeout, this, &Answers::next);
+        m_timer.start();
+    }
+    size_t left() const { return m_steps.size() - m_done; }
+
+private:
+    void next()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal == m_last || m_done == m_steps.size())
+            return;
+        m_last = modal;
+        m_steps[m_done++](modal);
+    }
+
+    std::vector<Step> m_steps;
+    size_t m_done = 0;
+    QWidget* m_last = nullptr;
+    QTimer m_timer;
+};
+
+Answers::Step type_name(const QString& path, const QString& filter = {})
+{
+    return [path, filter](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QVERIFY(dialog);
+        if (!filter.isEmpty())
+            dialog->selectNameFilter(filter);
+        dialog->selectFile(path);
+        static_cast<QDialog*>(dialog)->accept();  // QFileDialog::accept reads the typed name
+    };
+}
+
+Answers::Step cancel_dialog()
+{
+    return [](QWidget* modal) {
+        QVERIFY(qobject_cast<QFileDialog*>(modal));
+        static_cast<QDialog*>(modal)->reject();
+    };
+}
+
+Answers::Step answer_box(QString& text, const QString& press)
+{
+    return [&text, press](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY(box);
+        text = box->text();
+        for (QAbstractButton* button : box->buttons())
+            if (button->text() == press)
+                button->click();
+    };
+}
+
+}  // namespace
+
+class PrintSaveDialogTest : public QObject {
+    Q_OBJECT
+private slots:
+    void labels_are_japanese()
+    {
+        QtDialogs dialogs;
+        QStringList labels;
+        Answers answers({[&labels](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(dialog);
+            labels = {dialog->windowTitle(), dialog->labelText(QFileDialog::FileName),
+                      dialog->labelText(QFileDialog::FileType), dialog->labelText(QFileDialog::Accept),
+                      dialog->labelText(QFileDialog::Reject), dialog->selectedNameFilter()};
+            dialog->reject();
+        }});
+        QCOMPARE(dialogs.save_file(nullptr, QStringLiteral("名前を付けて保存"), form_print::file_filters()), QString());
+        QCOMPARE(labels, (QStringList{QStringLiteral("名前を付けて保存"), QStringLiteral("ファイル名:"),
+                                      QStringLiteral("ファイルの種類:"), QStringLiteral("保存"),
+                                      QStringLiteral("キャンセル"), QStringLiteral("テキスト ファイル (*.txt)")}));
+    }
+
+    void an_existing_file_is_replaced_only_after_yes()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("kessan.pdf"));
+        QFile existing(path);
+        QVERIFY(existing.open(QIODevice::WriteOnly));
+        existing.close();
+        QtDialogs dialogs;
+        QString first_question;
+        QString second_question;
+        const QString pdf = QStringLiteral("PDF ファイル (*.pdf)");
+        Answers answers({type_name(path), answer_box(first_question, QStringLiteral("いいえ")), type_name(path, pdf),
+                         answer_box(second_question, QStringLiteral("はい"))});
+        QString filter;
+        QCOMPARE(dialogs.save_file(nullptr, QStringLiteral("名前を付けて保存"), form_print::file_filters(), &filter), path);
+        QCOMPARE(answers.left(), size_t(0));
+        QCOMPARE(first_question, QStringLiteral("%1 は既にあります。\n上書きしますか？").arg(path));
+        QCOMPARE(second_question, first_question);
+        QCOMPARE(filter, pdf);
+    }
+
+    void a_missing_folder_is_refused()
+    {
+        QTemporaryDir folder;
+        const QString missing = folder.filePath(QStringLiteral("nowhere"));
+        QtDialogs dialogs;
+        QString refusal;
+        Answers answers({type_name(missing + QStringLiteral("/itiran.txt")), answer_box(refusal, QStringLiteral("OK")),
+                         cancel_dialog()});
+        QCOMPARE(dialogs.save_file(nullptr, QStringLiteral("名前を付けて保存"), form_print::file_filters()), QString());
+        QCOMPARE(answers.left(), size_t(0));
+        QCOMPARE(refusal, QStringLiteral("フォルダがありません。\n%1").arg(missing));
+    }
+};
+
+QTEST_MAIN(PrintSaveDialogTest)
+#include "print_save_dialog_test.moc"
