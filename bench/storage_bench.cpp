@@ -10,6 +10,7 @@
 #include "ledger/cp932.h"
 #include "ledger/posting.h"
 #include "ledger/registry.h"
+#include "storage/daily_backup.h"
 #include "storage/year_file.h"
 
 using namespace tavelo;
@@ -99,3 +100,30 @@ static void BM_ReadDecode(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ReadDecode)->Arg(32767)->Unit(benchmark::kMillisecond);
+
+// What "登録" costs from the click to the moment the window reports the entry done: the posting and
+// the save of both files as one commit, into a year that then holds n + 1 entries. The day's backup
+// is made by the first save and only looked up afterwards, as in a run of the program.
+static void BM_PostAndSaveIntoFullYear(benchmark::State& state)
+{
+    SavedYear year(static_cast<int>(state.range(0)));
+    StorageContext context = year.context();
+    BackupLog backups;
+    context.backups = &backups;
+    EntryRecord record;
+    record.day = 1;
+    record.description = "昼食";
+    record.kind = kind_cash_expense;
+    record.amount = 850;
+    for (auto _ : state) {
+        if (!insert_entry(year.ledger, 6, record, true).ok())
+            state.SkipWithError("posting refused");
+        year.ledger.data_changed = 1;
+        if (!save_year(context, year.ledger).ok())
+            state.SkipWithError("save failed");
+        state.PauseTiming();
+        delete_entry(year.ledger, 6, 0);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PostAndSaveIntoFullYear)->Arg(3276)->Arg(max_entries - 1)->Unit(benchmark::kMillisecond);

@@ -4,12 +4,15 @@
 
 #include "app/single_copy_lock.h"
 #include "ledger/ledger.h"
+#include "storage/daily_backup.h"
 #include "storage/files.h"
 #include "storage/first_run.h"
+#include "storage/recovery.h"
 #include "windows/app_context.h"
 #include "windows/form_menu.h"
 #include "windows/ui/brand.h"
 #include "windows/ui/help.h"
+#include "windows/ui/path_text.h"
 #include "windows/ui/qt_dialogs.h"
 #include "windows/ui/style.h"
 #include "windows/window_prompts.h"
@@ -21,16 +24,35 @@ QString folder_failure_message(const QString& path, const QString& reason)
     return QStringLiteral("データフォルダを作れません。\n%1\n%2").arg(path, reason);
 }
 
+QString read_only_folder_message(const QString& path, const QString& reason)
+{
+    return QStringLiteral("データフォルダに書き込めません。\n%1\n%2").arg(path, reason);
+}
+
 bool take_single_copy_lock(SingleCopyLock& lock, Dialogs& dialogs)
 {
-    switch (lock.acquire()) {
+    SingleCopyLock::Outcome outcome = lock.acquire();
+    if (outcome == SingleCopyLock::Outcome::another_host) {
+        const QString question =
+            QStringLiteral("ロックファイル\n%1\nは別のコンピュータ「%2」で動いているTaveloのものです。\n"
+                           "そのコンピュータでTaveloを使っていないときだけ、\nロックを外してください。\n\n"
+                           "ロックを外して始めますか？")
+                .arg(path_text(lock.path()), QString::fromStdString(lock.owner_host()));
+        if (!dialogs.ask_yes_no(nullptr, question))
+            return false;
+        outcome = lock.take_over();
+    }
+    switch (outcome) {
     case SingleCopyLock::Outcome::acquired:
         return true;
     case SingleCopyLock::Outcome::another_copy_runs:
         dialogs.message(nullptr, QStringLiteral("二重起動出来ません"), Dialogs::Icon::stop);
         return false;
+    case SingleCopyLock::Outcome::another_host:
     case SingleCopyLock::Outcome::failed:
-        dialogs.message(nullptr, QStringLiteral("ロックファイルを作れません。\n%1\n%2").arg(lock.path(), lock.failure_reason()),
+        dialogs.message(nullptr,
+                        QStringLiteral("ロックファイルを作れません。\n%1\n%2")
+                            .arg(path_text(lock.path()), QString::fromStdString(lock.failure_reason())),
                         Dialogs::Icon::stop);
         return false;
     }
@@ -39,6 +61,13 @@ bool take_single_copy_lock(SingleCopyLock& lock, Dialogs& dialogs)
 
 bool load_ledger_at_start(AppContext& context)
 {
+    if (auto error = recover_data_folder(context.data_folder, context.write_fault)) {
+        context.dialogs.message(nullptr,
+                                QStringLiteral("前回の保存の途中で終わった変更を仕上げられません。\n%1\n%2")
+                                    .arg(path_text(error->path), QString::fromStdString(error->reason)),
+                                Dialogs::Icon::stop);
+        return false;
+    }
     StorageContext storage = context.storage();
     const StorageResult result = load_definitions(storage, context.ledger);
     if (result.status == StorageStatus::must_end)
@@ -58,19 +87,27 @@ int run_tavelo(QApplication& app)
     QtDialogs dialogs;
     const std::string folder = data_folder_from_environment();
     if (const auto error = ensure_folder(folder)) {
-        dialogs.message(nullptr, folder_failure_message(QString::fromStdString(error->path),
-                                                        QString::fromStdString(error->reason)),
+        dialogs.message(nullptr,
+                        folder_failure_message(path_text(error->path), QString::fromStdString(error->reason)),
                         Dialogs::Icon::stop);
         return 1;
     }
-    SingleCopyLock lock(QString::fromStdString(join_path(folder, lock_file_name)));
+    // Every change is saved at once, so a folder that takes no files cannot be worked in.
+    if (const auto reason = folder_write_refusal(folder)) {
+        dialogs.message(nullptr, read_only_folder_message(path_text(folder), QString::fromStdString(*reason)),
+                        Dialogs::Icon::stop);
+        return 1;
+    }
+    SingleCopyLock lock(join_path(folder, lock_file_name));
     if (!take_single_copy_lock(lock, dialogs))
         return 1;
 
     Ledger ledger;
     SystemClock clock;
     WindowPrompts prompts(ledger, dialogs);
+    BackupLog backups;
     AppContext context{ledger, clock, folder, dialogs, prompts};
+    context.backups = &backups;
     HelpKey help([&dialogs] {
         if (!open_help_page())
             dialogs.beep();

@@ -193,9 +193,10 @@ void add_once(std::vector<std::string>& names, const std::string& name)
 }
 
 // The names `lines` (indices into all) use that the ledger lacks.
-NewNames names_missing(const Ledger& ledger, const std::vector<PreviewLine>& all, const std::vector<size_t>& lines)
+UnregisteredNames names_missing(const Ledger& ledger, const std::vector<PreviewLine>& all,
+                                const std::vector<size_t>& lines)
 {
-    NewNames names;
+    UnregisteredNames names;
     for (size_t index : lines) {
         const PreviewLine& line = all[index];
         if (is_flow_kind(line.kind) && category_row(ledger, line.kind, line.category) < 0)
@@ -206,7 +207,7 @@ NewNames names_missing(const Ledger& ledger, const std::vector<PreviewLine>& all
     return names;
 }
 
-void register_names(Ledger& ledger, const NewNames& names)
+void register_names(Ledger& ledger, const UnregisteredNames& names)
 {
     for (const std::string& name : names.income_categories)
         add_income_category(ledger, name);
@@ -331,9 +332,15 @@ std::string year_split_note(const std::vector<StatementYear>& years)
     return note + "に分けて、年度ごとに登録します。";
 }
 
-NewNames unregistered_names(const Ledger& ledger, const std::vector<PreviewLine>& lines)
+UnregisteredNames unregistered_names(const Ledger& ledger, const std::vector<PreviewLine>& lines)
 {
     return names_missing(ledger, lines, ticked_indices(lines));
+}
+
+NewNames new_names(const UnregisteredNames& names)
+{
+    return {static_cast<int>(names.income_categories.size()), static_cast<int>(names.expense_categories.size()),
+            static_cast<int>(names.accounts.size())};
 }
 
 PostResult post_statement_year(Ledger& ledger, const std::vector<PreviewLine>& lines, const StatementYear& year)

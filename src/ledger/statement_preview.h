@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ledger/calendar.h"
+#include "ledger/entry_input.h"
 #include "ledger/ledger.h"
 #include "ledger/posting.h"
 #include "ledger/statement_rules.h"
@@ -111,12 +112,14 @@ std::string year_split_note(const std::vector<StatementYear>& years);
 
 // Names the ticked lines use that are not registered yet, each once: what the registry must have room
 // for before posting.
-struct NewNames {
+struct UnregisteredNames {
     std::vector<std::string> income_categories;
     std::vector<std::string> expense_categories;
     std::vector<std::string> accounts;
 };
-NewNames unregistered_names(const Ledger& ledger, const std::vector<PreviewLine>& lines);
+UnregisteredNames unregistered_names(const Ledger& ledger, const std::vector<PreviewLine>& lines);
+// How many they are, as registry_takes counts them.
+NewNames new_names(const UnregisteredNames& names);
 
 // Registers the names the year's lines need and posts them, each on its own date, into the loaded
 // year (which must be year.fiscal_year). All or nothing: on a refusal nothing is posted or registered.

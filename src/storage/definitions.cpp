@@ -14,6 +14,9 @@ namespace {
 
 constexpr std::string_view magic = "ZMO";
 constexpr int max_stored_years = 255;
+// The largest file the writer makes is about 530 KB (255 names in each list, 255 years for 255
+// accounts); readers ignore bytes after the year block, so some room is left beyond that.
+constexpr size_t max_definitions_bytes = size_t{1} << 20;
 // Room kept before the oldest year, for entries dated before it.
 constexpr int years_before_oldest = 5;
 
@@ -236,6 +239,24 @@ bool read_name_lists(ByteReader& reader, Ledger& ledger)
     return true;
 }
 
+bool read_legacy_name_lists(std::string_view bytes, Ledger& ledger)
+{
+    ByteReader reader{bytes};
+    if (!read_name_lists(reader, ledger) || !reader.at_end())
+        return false;
+    auto has_control_character = [](const std::string& name) {
+        return std::any_of(name.begin(), name.end(), [](char c) { return (c >= 0 && c < 0x20) || c == 0x7F; });
+    };
+    for (const auto* rows : {&ledger.income_categories, &ledger.expense_categories})
+        for (const CategoryTotals& row : *rows)
+            if (has_control_character(row.name))
+                return false;
+    for (const AccountState& account : ledger.accounts)
+        if (has_control_character(account.name))
+            return false;
+    return true;
+}
+
 std::string damaged_file_message(const std::string& path)
 {
     return "ファイル" + path + "は異常です！";
@@ -301,21 +322,26 @@ DefinitionsBytes definitions_bytes(const Ledger& ledger, const Date& today)
     return result;
 }
 
-std::optional<FileError> write_definitions(const StorageContext& context, const Ledger& ledger)
+std::optional<FileError> keep_older_layout_file(const StorageContext& context)
 {
     const std::string path = definitions_path(context.data_folder);
-    DefinitionsBytes file = definitions_bytes(ledger, context.clock.today());
+    FileContents file = read_whole_file(path, max_definitions_bytes);
+    if (file.missing || (file.ok() && file.bytes.substr(0, magic.size()) == magic))
+        return std::nullopt;
     if (file.error)
-        return FileError{path, *file.error};
-    return write_file_atomically(path, file.bytes, context.write_fault);
+        return file.error;
+    auto error = write_file_atomically(path + ".bak", file.bytes, context.write_fault);
+    if (error && error->replaced)
+        return std::nullopt;
+    return error;
 }
 
 DefinitionsLoad read_definitions_at_start(StorageContext& context, Ledger& ledger)
 {
     ledger.def_file_path = definitions_path(context.data_folder);
-    FileContents file = read_whole_file(ledger.def_file_path);
+    FileContents file = read_whole_file(ledger.def_file_path, max_definitions_bytes);
     if (file.error)
-        return report_and_stop(context, damaged_file_message(ledger.def_file_path));
+        return report_and_stop(context, damaged_file_message(ledger.def_file_path) + "\n" + file.error->reason);
     DefinitionsParse parse = parse_definitions(file.bytes, context.clock.today(), ledger);
     if (file.missing)
         return DefinitionsLoad::first_run;
@@ -323,7 +349,11 @@ DefinitionsLoad read_definitions_at_start(StorageContext& context, Ledger& ledge
     case DefinitionsStatus::ok:
         return DefinitionsLoad::read;
     case DefinitionsStatus::no_magic:
-        return DefinitionsLoad::first_run;
+        // Only the older layout may lack the magic; a damaged file must not be taken for a first run,
+        // whose setup would write a new file over every name and sum.
+        if (Ledger names; read_legacy_name_lists(file.bytes, names))
+            return DefinitionsLoad::first_run;
+        break;
     case DefinitionsStatus::unsupported_version:
         return report_and_stop(context, version_refusal_message(parse.writer_version));
     case DefinitionsStatus::damaged:
@@ -334,7 +364,7 @@ DefinitionsLoad read_definitions_at_start(StorageContext& context, Ledger& ledge
 
 std::optional<std::string> read_definitions_file(const std::string& path, const Date& today, Ledger& ledger)
 {
-    FileContents file = read_whole_file(path);
+    FileContents file = read_whole_file(path, max_definitions_bytes);
     if (file.missing)
         return path + ": ファイルがありません";
     if (file.error)

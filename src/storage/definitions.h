@@ -39,6 +39,10 @@ bool read_fixed_text(ByteReader& reader, std::string& text, int max_bytes);
 // and that many names, registered in the ledger after whatever it holds.
 bool read_name_lists(ByteReader& reader, Ledger& ledger);
 
+// The older layout's definition file: exactly the three name lists, nothing left over, every name
+// valid CP932 without control characters. Registers the names after whatever the ledger holds.
+bool read_legacy_name_lists(std::string_view bytes, Ledger& ledger);
+
 // "ファイル" + path + "は異常です！"
 std::string damaged_file_message(const std::string& path);
 // "このプログラムでは読めません。" CR "プログラムバージョン" + 1.35 + "以降を御使用ください。"
@@ -73,8 +77,10 @@ struct DefinitionsBytes {
 };
 DefinitionsBytes definitions_bytes(const Ledger& ledger, const Date& today);
 
-// Writes the definition file atomically.
-std::optional<FileError> write_definitions(const StorageContext& context, const Ledger& ledger);
+// Before the definition file is replaced: when it is one of the older layout (no magic), a copy is
+// kept as "zenmo.def.bak" first, since the new file drops its layout for good. An error when the
+// copy cannot be made; the caller then replaces nothing.
+std::optional<FileError> keep_older_layout_file(const StorageContext& context);
 
 // The state before a definition file is read: the two default categories, no year, no sums and no
 // balances. The fiscal settings stay.
@@ -83,7 +89,7 @@ void reset_definitions(Ledger& ledger);
 // How the start-up read of the definition file ended.
 enum class DefinitionsLoad {
     read,
-    first_run,  // no file, or one without the magic: the ledger is reset (defaults only)
+    first_run,  // no file, or one of the older layout (no magic): the ledger is reset (defaults only)
     must_end,   // report_fatal was called
 };
 // Start-up: sets def_file_path and reads the definition file; asks nothing and writes nothing. A

@@ -19,12 +19,14 @@ PostingReport posting_report(const YearPosting& posting)
             return {};
         return {PostingEnd::kept, std::string(post_status_message(posting.post.status)), NoticeKind::refusal};
     case EntrySwitchOutcome::abandoned:
-    case EntrySwitchOutcome::save_failed:
         return {PostingEnd::kept, posting.error ? posting.error->message() : std::string(), NoticeKind::file_failure};
+    case EntrySwitchOutcome::save_failed:
+        return {PostingEnd::kept, posting.error ? posting.error->message() : std::string(), NoticeKind::file_failure,
+                false};
     case EntrySwitchOutcome::must_end:
-        return {PostingEnd::must_end, {}, NoticeKind::file_failure};
+        return {PostingEnd::must_end, {}, NoticeKind::file_failure, false};
     }
-    return {PostingEnd::must_end, {}, NoticeKind::file_failure};
+    return {PostingEnd::must_end, {}, NoticeKind::file_failure, false};
 }
 
 }  // namespace tavelo

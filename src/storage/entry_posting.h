@@ -28,6 +28,9 @@ struct PostingReport {
     PostingEnd end = PostingEnd::posted;
     std::string message;  // empty: nothing to show
     NoticeKind kind = NoticeKind::refusal;
+    // False when the year could not be saved just now (already told) or the run must end: the
+    // window then saves nothing more.
+    bool save_after = true;
 };
 
 // A refused posting is told by the ledger's message; a year that could not be saved or repaired by

@@ -7,8 +7,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <random>
+#include <fstream>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace tavelo {
@@ -17,12 +18,12 @@ namespace {
 
 FileError error_of(const std::string& path, int code) { return {path, std::strerror(code)}; }
 
-std::string folder_of(const std::string& path)
+// A folder that refuses new names is read-only to the user, whatever the system calls it.
+FileError folder_error_of(const std::string& path, int code)
 {
-    auto slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
+    if (code == EROFS || code == EACCES || code == EPERM)
+        return {path, "読み取り専用です"};
+    return error_of(path, code);
 }
 
 class Descriptor {
@@ -62,47 +63,107 @@ std::optional<FileError> write_all(int fd, std::string_view bytes, const std::st
     return std::nullopt;
 }
 
-std::optional<FileError> sync_folder(const std::string& folder)
+const char* kind_of_special_file(mode_t mode)
 {
-    Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (S_ISDIR(mode))
+        return "フォルダです";
+    if (S_ISFIFO(mode))
+        return "名前付きパイプです";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "デバイスです";
+    if (S_ISSOCK(mode))
+        return "ソケットです";
+    return "普通のファイルではありません";
+}
+
+// The mode a new file gets: owner read and write, less what the umask takes away. Read from
+// /proc, since asking umask() means changing it for a moment.
+mode_t new_file_mode()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("Umask:", 0) != 0)
+            continue;
+        const mode_t mask = static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
+        return 0600 & ~mask;
+    }
+    return 0600;
+}
+
+// The mode of the file being replaced, so that a user's choice survives saves; a new file's otherwise.
+mode_t mode_for(const std::string& target)
+{
+    struct stat info {};
+    if (::stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+        return info.st_mode & 07777;
+    return new_file_mode();
+}
+
+const WriteFault* fault_for(const WriteFault* fault, const std::string& path, WriteFault::Stage stage)
+{
+    if (fault && fault->stage == stage && !fault->file_name.empty() && fault->file_name == name_of(path))
+        return fault;
+    return nullptr;
+}
+
+// Folders on FAT, exFAT and some network or FUSE file systems have no hard links.
+bool links_unsupported(int error) { return error == EPERM || error == EOPNOTSUPP || error == ENOSYS; }
+
+// Copies a file to a new name that must not exist yet, synced; errno tells why when it fails.
+bool copy_file(const std::string& from, const std::string& to, const WriteFault* fault)
+{
+    FileContents contents = read_whole_file(from);
+    if (!contents.ok()) {
+        errno = contents.missing ? ENOENT : EIO;
+        return false;
+    }
+    Descriptor fd(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, new_file_mode()));
     if (fd.get() < 0)
-        return error_of(folder, errno);
-    if (::fsync(fd.get()) != 0)
-        return error_of(folder, errno);
-    return std::nullopt;
+        return false;
+    reach_step(fault);
+    if (write_all(fd.get(), contents.bytes, to) || ::fsync(fd.get()) != 0) {
+        const int error = errno;
+        ::unlink(to.c_str());
+        errno = error;
+        return false;
+    }
+    return true;
+}
+
+// A temporary file beside target, created empty with the given mode: under the name temp when it
+// is given (never over an existing file), else under a new random name stored in temp.
+int create_temp(const std::string& target, std::string& temp, mode_t mode)
+{
+    if (!temp.empty())
+        return ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    temp = target + ".tmp-XXXXXX";
+    int fd = ::mkstemp(temp.data());
+    if (fd >= 0 && ::fchmod(fd, mode) != 0) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(temp.c_str());
+        errno = error;
+        return -1;
+    }
+    return fd;
 }
 
 }  // namespace
 
-FileContents read_whole_file(const std::string& path)
+void reach_step(const WriteFault* fault)
 {
-    FileContents contents;
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) {
-        if (errno == ENOENT)
-            contents.missing = true;
-        else
-            contents.error = error_of(path, errno);
-        return contents;
-    }
-    char buffer[65536];
-    for (;;) {
-        ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            contents.error = error_of(path, errno);
-            contents.bytes.clear();
-            return contents;
-        }
-        if (n == 0)
-            break;
-        contents.bytes.append(buffer, static_cast<size_t>(n));
-    }
-    return contents;
+    if (fault && fault->before_step)
+        fault->before_step();
 }
 
-namespace {
+std::string folder_of(const std::string& path)
+{
+    auto slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
 
 std::string name_of(const std::string& path)
 {
@@ -110,39 +171,98 @@ std::string name_of(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-const WriteFault* fault_for(const WriteFault* fault, const std::string& path, WriteFault::Stage stage)
+FileContents read_whole_file(const std::string& path, size_t max_bytes)
 {
-    if (fault && fault->stage == stage && fault->file_name == name_of(path))
-        return fault;
-    return nullptr;
+    FileContents contents;
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        if (errno == ENOENT)
+            contents.missing = true;
+        else
+            contents.error = error_of(path, errno);
+        return contents;
+    }
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) {
+        contents.error = error_of(path, errno);
+        return contents;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        contents.error = FileError{path, kind_of_special_file(info.st_mode)};
+        return contents;
+    }
+    if (info.st_size < 0 || static_cast<uint64_t>(info.st_size) > max_bytes) {
+        contents.error = FileError{path, "大きすぎます（" + std::to_string(info.st_size) + "バイト）"};
+        return contents;
+    }
+    contents.bytes.reserve(static_cast<size_t>(info.st_size));
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR || errno == EAGAIN)
+                continue;
+            contents.error = error_of(path, errno);
+            contents.bytes.clear();
+            return contents;
+        }
+        if (n == 0)
+            break;
+        // The file may grow while it is read; the limit holds all the same.
+        if (contents.bytes.size() + static_cast<size_t>(n) > max_bytes) {
+            contents.error = FileError{path, "大きすぎます"};
+            contents.bytes.clear();
+            return contents;
+        }
+        contents.bytes.append(buffer, static_cast<size_t>(n));
+    }
+    return contents;
 }
 
-// A temporary file beside its target, written and synced, not yet renamed.
-struct StagedFile {
-    std::string target;
-    std::string temp;
-};
+std::optional<FileError> sync_folder(const std::string& folder, const WriteFault* fault)
+{
+    Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() < 0)
+        return error_of(folder, errno);
+    reach_step(fault);
+    if (::fsync(fd.get()) != 0)
+        return error_of(folder, errno);
+    return std::nullopt;
+}
 
-std::optional<FileError> stage_file(const std::string& path, std::string_view bytes, const WriteFault* fault,
-                                    StagedFile& staged)
+std::optional<FileError> sync_after_renames(const std::string& folder, const WriteFault* fault)
+{
+    std::optional<FileError> error;
+    if (fault && fault->stage == WriteFault::Stage::folder_sync)
+        error = error_of(folder, fault->error);
+    else
+        error = sync_folder(folder, fault);
+    if (error)
+        error->replaced = true;
+    return error;
+}
+
+std::optional<FileError> stage_file(const FileReplacement& file, const WriteFault* fault, StagedFile& staged)
 {
     // Errors name the file the user knows, not the temporary one.
-    std::string temp = path + ".tmp-XXXXXX";
-    Descriptor fd(::mkstemp(temp.data()));
+    const std::string& path = file.path;
+    std::string temp = file.temp_path;
+    Descriptor fd(create_temp(path, temp, mode_for(path)));
     if (fd.get() < 0)
-        return error_of(path, errno);
+        return errno == EEXIST ? error_of(temp, errno) : folder_error_of(path, errno);
     auto fail = [&](FileError error) {
         ::unlink(temp.c_str());
         return std::optional<FileError>(std::move(error));
     };
-    if (::fchmod(fd.get(), 0644) != 0)
-        return fail(error_of(path, errno));
     if (const WriteFault* injected = fault_for(fault, path, WriteFault::Stage::data)) {
-        (void)write_all(fd.get(), bytes.substr(0, std::min(injected->after_bytes, bytes.size())), temp);
+        (void)write_all(fd.get(), std::string_view(file.bytes).substr(0, std::min(injected->after_bytes, file.bytes.size())),
+                        temp);
         return fail(error_of(path, injected->error));
     }
-    if (auto error = write_all(fd.get(), bytes, path))
+    if (auto error = write_all(fd.get(), file.bytes, path))
         return fail(*error);
+    reach_step(fault);
     if (::fsync(fd.get()) != 0)
         return fail(error_of(path, errno));
     if (::close(fd.release()) != 0)
@@ -154,120 +274,29 @@ std::optional<FileError> stage_file(const std::string& path, std::string_view by
 std::optional<FileError> rename_staged(const StagedFile& staged, const WriteFault* fault)
 {
     if (const WriteFault* injected = fault_for(fault, staged.target, WriteFault::Stage::rename))
-        return error_of(staged.target, injected->error);
+        return folder_error_of(staged.target, injected->error);
+    reach_step(fault);
     if (::rename(staged.temp.c_str(), staged.target.c_str()) != 0)
-        return error_of(staged.target, errno);
+        return folder_error_of(staged.target, errno);
     return std::nullopt;
 }
 
-// Folders on FAT, exFAT and some network or FUSE file systems have no hard links.
-bool links_unsupported(int error) { return error == EPERM || error == EOPNOTSUPP || error == ENOSYS; }
-
-// Copies a file to a new name that must not exist yet, synced; errno tells why when it fails.
-bool copy_file(const std::string& from, const std::string& to)
+std::optional<FileError> replace_file(const FileReplacement& file, const WriteFault* fault)
 {
-    FileContents contents = read_whole_file(from);
-    if (!contents.ok()) {
-        errno = contents.missing ? ENOENT : EIO;
-        return false;
+    StagedFile staged;
+    if (auto error = stage_file(file, fault, staged))
+        return error;
+    if (auto error = rename_staged(staged, fault)) {
+        ::unlink(staged.temp.c_str());
+        return error;
     }
-    Descriptor fd(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
-    if (fd.get() < 0)
-        return false;
-    if (write_all(fd.get(), contents.bytes, to) || ::fsync(fd.get()) != 0) {
-        const int error = errno;
-        ::unlink(to.c_str());
-        errno = error;
-        return false;
-    }
-    return true;
+    return sync_after_renames(folder_of(file.path), fault);
 }
-
-// The previous file of a target, kept under a second name (a hard link) until all renames are done.
-struct PreviousFile {
-    std::string target;
-    std::string kept;  // empty when the target did not exist
-};
-
-std::optional<FileError> keep_previous(const std::string& target, PreviousFile& previous)
-{
-    previous = {target, {}};
-    if (!file_exists(target))
-        return std::nullopt;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string kept = target + ".prev-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-        if (::link(target.c_str(), kept.c_str()) == 0 || (links_unsupported(errno) && copy_file(target, kept))) {
-            previous.kept = std::move(kept);
-            return std::nullopt;
-        }
-        if (errno != EEXIST)
-            return error_of(target, errno);
-    }
-    return error_of(target, EEXIST);
-}
-
-void restore_previous(const PreviousFile& previous)
-{
-    if (previous.kept.empty())
-        ::unlink(previous.target.c_str());
-    else
-        ::rename(previous.kept.c_str(), previous.target.c_str());
-}
-
-}  // namespace
 
 std::optional<FileError> write_file_atomically(const std::string& path, std::string_view bytes,
                                                const WriteFault* fault)
 {
-    return replace_files_atomically({{path, std::string(bytes)}}, fault);
-}
-
-std::optional<FileError> replace_files_atomically(const std::vector<FileReplacement>& files,
-                                                  const WriteFault* fault)
-{
-    std::vector<StagedFile> staged(files.size());
-    std::vector<PreviousFile> previous(files.size());
-    auto discard_from = [&](size_t first) {
-        for (size_t i = first; i < staged.size(); ++i)
-            if (!staged[i].temp.empty())
-                ::unlink(staged[i].temp.c_str());
-        for (const auto& kept : previous)
-            if (!kept.kept.empty())
-                ::unlink(kept.kept.c_str());
-    };
-    for (size_t i = 0; i < files.size(); ++i) {
-        if (auto error = stage_file(files[i].path, files[i].bytes, fault, staged[i])) {
-            discard_from(0);
-            return error;
-        }
-    }
-    // Only one file: a failed rename leaves the old one in place, so nothing needs to be kept.
-    if (files.size() > 1) {
-        for (size_t i = 0; i < files.size(); ++i) {
-            if (auto error = keep_previous(files[i].path, previous[i])) {
-                discard_from(0);
-                return error;
-            }
-        }
-    }
-    for (size_t i = 0; i < files.size(); ++i) {
-        if (auto error = rename_staged(staged[i], fault)) {
-            for (size_t done = i; done-- > 0;)
-                restore_previous(previous[done]);
-            for (size_t j = 0; j < i; ++j)
-                staged[j].temp.clear();
-            discard_from(0);
-            for (size_t done = 0; done < i; ++done)
-                (void)sync_folder(folder_of(files[done].path));
-            return error;
-        }
-        staged[i].temp.clear();
-    }
-    discard_from(0);
-    for (const auto& file : files)
-        if (auto error = sync_folder(folder_of(file.path)))
-            return error;
-    return std::nullopt;
+    return replace_file({path, std::string(bytes), {}}, fault);
 }
 
 bool file_exists(const std::string& path)
@@ -276,15 +305,17 @@ bool file_exists(const std::string& path)
     return ::stat(path.c_str(), &info) == 0;
 }
 
-std::optional<FileError> remove_file(const std::string& path)
+std::optional<FileError> remove_file(const std::string& path, const WriteFault* fault)
 {
+    reach_step(fault);
     if (::unlink(path.c_str()) != 0)
         return error_of(path, errno);
     return std::nullopt;
 }
 
-std::optional<FileError> move_file(const std::string& from, const std::string& to)
+std::optional<FileError> move_file(const std::string& from, const std::string& to, const WriteFault* fault)
 {
+    reach_step(fault);
     // A plain rename would replace an existing target; RENAME_NOREPLACE refuses it. File systems
     // without that flag get the check and the rename as two steps.
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
@@ -297,7 +328,17 @@ std::optional<FileError> move_file(const std::string& from, const std::string& t
         if (::rename(from.c_str(), to.c_str()) != 0)
             return error_of(to, errno);
     }
-    return sync_folder(folder_of(to));
+    return sync_folder(folder_of(to), fault);
+}
+
+std::optional<FileError> link_or_copy(const std::string& from, const std::string& to, const WriteFault* fault)
+{
+    reach_step(fault);
+    if (::link(from.c_str(), to.c_str()) == 0)
+        return std::nullopt;
+    if (links_unsupported(errno) && copy_file(from, to, fault))
+        return std::nullopt;
+    return error_of(errno == ENOENT ? from : to, errno);
 }
 
 std::string join_path(const std::string& folder, const std::string& name)
@@ -323,6 +364,16 @@ std::optional<FileError> ensure_folder(const std::string& path)
     std::filesystem::create_directories(path, error);
     if (error)
         return FileError{path, error.message()};
+    return std::nullopt;
+}
+
+std::optional<std::string> folder_write_refusal(const std::string& folder)
+{
+    struct statvfs info {};
+    if (::statvfs(folder.c_str(), &info) == 0 && (info.f_flag & ST_RDONLY))
+        return folder_error_of(folder, EROFS).reason;
+    if (::access(folder.c_str(), W_OK | X_OK) != 0 && (errno == EACCES || errno == EROFS))
+        return folder_error_of(folder, errno).reason;
     return std::nullopt;
 }
 

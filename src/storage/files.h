@@ -2,6 +2,8 @@
 // folder and CR-delimited lines. Every failure carries the path and the system's reason.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +14,9 @@ namespace tavelo {
 struct FileError {
     std::string path;
     std::string reason;
+    // The new files are in place, but the folder could not be synced: they may not be on the disk
+    // yet. Nothing was lost; a later save makes them safe.
+    bool replaced = false;
     std::string message() const { return path + ": " + reason; }
 };
 
@@ -22,40 +27,75 @@ struct FileContents {
     bool ok() const { return !missing && !error; }
 };
 
-FileContents read_whole_file(const std::string& path);
+// Larger than any data file the program writes or reads (a full year holds 32,767 short lines).
+inline constexpr size_t max_data_file_bytes = size_t{64} << 20;
+
+// Reads a regular file whole. Opening never blocks: a FIFO, a device or a folder under the name is
+// refused, and so is a file larger than max_bytes, each with the path and the reason.
+FileContents read_whole_file(const std::string& path, size_t max_bytes = max_data_file_bytes);
 
 // A failure a test injects into the atomic writes, since running as root defeats read-only folders.
 // The write of the file whose name (the part after the last "/") equals file_name fails with the
 // system error `error`: while its temporary file is written, after after_bytes bytes, or when it is
-// renamed over the old file.
+// renamed over the old file. Stage folder_sync (any file name) fails the folder's sync after the
+// renames of a write.
 struct WriteFault {
-    enum class Stage { data, rename };
+    enum class Stage { data, rename, folder_sync };
     std::string file_name;
     Stage stage = Stage::data;
     size_t after_bytes = 0;
     int error = 28;  // ENOSPC
+    // Called before every fsync, rename, link and unlink of a write, so that a test can end the
+    // process there as a crash or a power cut would.
+    std::function<void()> before_step = {};
 };
 
+// Runs the fault's before_step, if any.
+void reach_step(const WriteFault* fault);
+
 // Writes a temporary file in the same folder, flushes and fsyncs it, renames it over path and
-// fsyncs the folder. On failure the previous file is untouched and the temporary file removed.
+// fsyncs the folder. On failure the previous file is untouched and the temporary file removed. The
+// file keeps the mode of the file it replaces; a new file is readable by its owner only.
 std::optional<FileError> write_file_atomically(const std::string& path, std::string_view bytes,
                                                const WriteFault* fault = nullptr);
 
+// A file's new contents, written first under a temporary name beside it: a random one, or
+// temp_path when given (created only when no file has that name, so nothing there is overwritten).
 struct FileReplacement {
     std::string path;
     std::string bytes;
+    std::string temp_path = {};
 };
-// Replaces several files as one step, in the given order: every temporary file is written and
-// synced first; then each is renamed over its target in turn. If a later rename fails, the files
-// already replaced get their previous contents back (or are removed when they did not exist), so
-// on any failure every target is as it was.
-std::optional<FileError> replace_files_atomically(const std::vector<FileReplacement>& files,
-                                                  const WriteFault* fault = nullptr);
+
+// write_file_atomically for a replacement (which may name its temporary file).
+std::optional<FileError> replace_file(const FileReplacement& file, const WriteFault* fault = nullptr);
+
+// A temporary file beside its target, written and synced, not yet renamed.
+struct StagedFile {
+    std::string target;
+    std::string temp;
+};
+// Writes and syncs the temporary file of one replacement; errors name the target.
+std::optional<FileError> stage_file(const FileReplacement& file, const WriteFault* fault, StagedFile& staged);
+// Renames a staged file over its target (where the fault may make it fail).
+std::optional<FileError> rename_staged(const StagedFile& staged, const WriteFault* fault);
 
 bool file_exists(const std::string& path);
-std::optional<FileError> remove_file(const std::string& path);
+std::optional<FileError> remove_file(const std::string& path, const WriteFault* fault = nullptr);
 // Renames within a folder; fails when the source is missing or the target already exists.
-std::optional<FileError> move_file(const std::string& from, const std::string& to);
+std::optional<FileError> move_file(const std::string& from, const std::string& to, const WriteFault* fault = nullptr);
+// A second name for a file that must not exist yet: a hard link, or a synced copy where the folder
+// has no hard links. The folder is not synced.
+std::optional<FileError> link_or_copy(const std::string& from, const std::string& to,
+                                      const WriteFault* fault = nullptr);
+// The folder's sync once new files are renamed into it; a failure has `replaced` set.
+std::optional<FileError> sync_after_renames(const std::string& folder, const WriteFault* fault);
+// fsyncs a folder, so that the names changed in it are on the disk.
+std::optional<FileError> sync_folder(const std::string& folder, const WriteFault* fault = nullptr);
+// The folder part of a path ("." when it has none).
+std::string folder_of(const std::string& path);
+// The name part of a path: what follows the last "/".
+std::string name_of(const std::string& path);
 
 // folder + "/" + name, without doubling a trailing slash.
 std::string join_path(const std::string& folder, const std::string& name);
@@ -64,6 +104,8 @@ std::string join_path(const std::string& folder, const std::string& name);
 std::string data_folder_from_environment();
 // Creates the folder and its parents when missing.
 std::optional<FileError> ensure_folder(const std::string& path);
+// Why nothing can be written in the folder ("読み取り専用です" for a read-only one), or nullopt.
+std::optional<std::string> folder_write_refusal(const std::string& folder);
 
 // Lines as the year and legacy files hold them: a line ends at CR, and an LF right after the CR
 // belongs to the line end. Text after the last line end is a last line of its own.

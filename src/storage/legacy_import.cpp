@@ -5,6 +5,7 @@
 #include "ledger/posting.h"
 #include "ledger/registry.h"
 #include "storage/definitions.h"
+#include "storage/file_commit.h"
 #include "storage/flow_tables.h"
 #include "storage/year_records.h"
 
@@ -122,8 +123,7 @@ LegacyImport import_legacy_data(StorageContext& context, Ledger& ledger)
     Ledger work;
     reset_registry(work);
     FileContents old_definitions = read_whole_file(def_path);
-    ByteReader old_names{old_definitions.bytes};
-    if (old_definitions.error || (!old_definitions.missing && !read_name_lists(old_names, work)))
+    if (old_definitions.error || (!old_definitions.missing && !read_legacy_name_lists(old_definitions.bytes, work)))
         return fail(context, {damaged_file_message(def_path)});
 
     FileContents data_file = read_whole_file(data_path);
@@ -164,6 +164,8 @@ LegacyImport import_legacy_data(StorageContext& context, Ledger& ledger)
 
     // Every new file is in place before the legacy data file goes; the old definition file is
     // replaced by the new one under the same name.
+    if (auto error = keep_older_layout_file(context))
+        return fail(context, {error->message()});
     if (auto error = replace_files_atomically(files, context.write_fault))
         return fail(context, {damaged_file_message(error->path)});
     if (auto error = remove_file(data_path))

@@ -27,6 +27,9 @@ public:
     // A message shown before the program must end (a damaged definition or legacy file, a failed
     // posting while a file is read). Storage then returns a result that tells its caller to end.
     virtual void report_fatal(const std::string& message) = 0;
+    // Today's backup could not be made; the save went on. Shown once per run; where nobody can
+    // be told (tools, benchmarks) nothing happens.
+    virtual void report_backup_failure(const std::string& message) { (void)message; }
 };
 
 }  // namespace tavelo

@@ -6,7 +6,9 @@
 #include "ledger/calendar.h"
 #include "ledger/cp932.h"
 #include "ledger/posting.h"
+#include "storage/daily_backup.h"
 #include "storage/definitions.h"
+#include "storage/file_commit.h"
 #include "storage/flow_tables.h"
 #include "storage/year_records.h"
 
@@ -105,27 +107,20 @@ PostStatus reconcile_year(Ledger& ledger, const Date& date)
     return status;
 }
 
-// The damaged file becomes the backup (an older backup goes first) and the patch file takes the
-// year file's name. Nothing is removed that is the only copy: on a failure the files stay where
-// they are, and a half-done swap is turned back.
-std::optional<FileError> swap_in_patch(const std::string& year_path, const std::string& patch_path,
-                                       const std::string& backup_path)
+// The damaged file gets the backup's name as a second name (an older backup goes first); the year
+// file's name keeps a whole file throughout, until the commit renames the patch over it.
+std::optional<FileError> keep_damaged_file(const std::string& year_path, const std::string& backup_path,
+                                           const WriteFault* fault)
 {
-    const bool year_exists = file_exists(year_path);
-    if (year_exists && file_exists(backup_path)) {
-        if (auto error = remove_file(backup_path))
+    if (!file_exists(year_path))
+        return std::nullopt;
+    if (file_exists(backup_path)) {
+        if (auto error = remove_file(backup_path, fault))
             return error;
     }
-    if (year_exists) {
-        if (auto error = move_file(year_path, backup_path))
-            return error;
-    }
-    if (auto error = move_file(patch_path, year_path)) {
-        if (year_exists)
-            move_file(backup_path, year_path);
+    if (auto error = link_or_copy(year_path, backup_path, fault))
         return error;
-    }
-    return std::nullopt;
+    return sync_folder(folder_of(year_path), fault);
 }
 
 }  // namespace
@@ -141,6 +136,7 @@ StorageResult repair_year(StorageContext& context, Ledger& ledger)
     FileContents file = read_whole_file(year_path);
     if (file.error)
         return {StorageStatus::save_failed, *file.error};
+    const YearFlows stored_before = stored_year_flows(ledger, ledger.shown_year);
     if (post_usable_records(context, ledger, decode_lines(file.bytes)) == Rebuild::no_room)
         return report_and_end(context, std::string(post_status_message(PostStatus::no_room)));
 
@@ -155,15 +151,29 @@ StorageResult repair_year(StorageContext& context, Ledger& ledger)
         return {StorageStatus::cancelled, {}};
     }
 
+    // A repair that cannot be written leaves the stored sums as the files have them.
+    auto fail = [&](FileError error) {
+        store_year_flows(ledger, ledger.shown_year, stored_before);
+        return StorageResult{StorageStatus::save_failed, std::move(error)};
+    };
     YearFileBytes patch = year_file_bytes(ledger);
     if (patch.error)
-        return {StorageStatus::save_failed, {patch_path, *patch.error}};
-    if (auto error = write_file_atomically(patch_path, patch.bytes, context.write_fault))
-        return {StorageStatus::save_failed, *error};
-    if (auto error = write_definitions(context, ledger))
-        return {StorageStatus::save_failed, *error};
-    if (auto error = swap_in_patch(year_path, patch_path, backup_path))
-        return {StorageStatus::save_failed, *error};
+        return fail({patch_path, *patch.error});
+    const std::string def_path = definitions_path(context.data_folder);
+    DefinitionsBytes definitions = definitions_bytes(ledger, context.clock.today());
+    if (definitions.error)
+        return fail({def_path, *definitions.error});
+    back_up_before_save(context);
+    if (auto error = keep_damaged_file(year_path, backup_path, context.write_fault))
+        return fail(*error);
+    // The patch file is the year file's temporary file: created only where no patch file is (one
+    // left by a crash is never overwritten), then committed with the definition file. Files in
+    // place whose folder could not be synced count as written: the year is repaired either way.
+    auto error = replace_files_atomically(
+        {{def_path, std::move(definitions.bytes), {}}, {year_path, std::move(patch.bytes), patch_path}},
+        context.write_fault);
+    if (error && !error->replaced)
+        return fail(*error);
     return {};
 }
 

@@ -1,5 +1,5 @@
 // What every storage operation receives instead of global state: the data folder, today's date,
-// the questions it may need to ask, and (in tests only) an injected write failure.
+// the questions it may need to ask, the run's backup log and (in tests only) an injected write failure.
 #pragma once
 
 #include <string>
@@ -10,20 +10,26 @@
 
 namespace tavelo {
 
+struct BackupLog;
+
 struct StorageContext {
     std::string data_folder;
     const Clock& clock;
     StoragePrompts& prompts;
     // Tests set this to make one file write fail midway; the program leaves it null.
     const WriteFault* write_fault = nullptr;
+    // What the program's saves remember about today's backup (daily_backup.h); none in tools and
+    // most tests, which then try the backup at every save and report every failure.
+    BackupLog* backups = nullptr;
 };
 
 enum class StorageStatus {
     ok,
     // load_year: no year to load (shown_year 0), or the user cancelled the damaged-file dialog.
     cancelled,
-    // A file could not be written; `error` names it and says why. The loaded year, data_changed and
-    // the files on disk are as they were before the call.
+    // A file could not be written (or, for load_year, read); `error` names it and says why. The
+    // loaded year, data_changed and the files on disk are as they were before the call, except when
+    // error.replaced says the new files are in place but not yet known to be on the disk.
     save_failed,
     // report_fatal was called; the caller shows nothing more and ends the program.
     must_end,
@@ -31,7 +37,7 @@ enum class StorageStatus {
 
 struct StorageResult {
     StorageStatus status = StorageStatus::ok;
-    FileError error;  // set for save_failed (load_year too gives it, when a repair could not be written)
+    FileError error;  // set for save_failed (load_year too gives it: an unreadable year file, a repair not written)
     bool ok() const { return status == StorageStatus::ok; }
 };
 

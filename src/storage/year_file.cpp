@@ -1,27 +1,13 @@
 #include "storage/year_file.h"
 
-#include "ledger/cp932.h"
 #include "ledger/posting.h"
+#include "storage/daily_backup.h"
 #include "storage/definitions.h"
+#include "storage/file_commit.h"
 #include "storage/flow_tables.h"
 #include "storage/repair.h"
 
 namespace tavelo {
-
-namespace {
-
-// The bytes of a year file: empty for a missing file, nullopt when unreadable.
-std::optional<std::string> read_year_contents(const std::string& path)
-{
-    FileContents file = read_whole_file(path);
-    if (file.missing)
-        return std::string();
-    if (file.error)
-        return std::nullopt;
-    return std::move(file.bytes);
-}
-
-}  // namespace
 
 StorageResult load_year(StorageContext& context, Ledger& ledger)
 {
@@ -30,11 +16,12 @@ StorageResult load_year(StorageContext& context, Ledger& ledger)
     ledger.year_file_path = year_file_path_for(context.data_folder, ledger.shown_year);
     const MainBankQuestion ask_main_bank = main_bank_question(context.prompts);
     for (;;) {
-        YearReadStatus status = YearReadStatus::damaged;
-        if (auto bytes = read_year_contents(ledger.year_file_path))
-            status = read_year_bytes(ledger, *bytes, ask_main_bank);
-        else
-            clear_year(ledger);
+        // A name that holds no plain file, or a file that cannot be read, is nothing a repair could
+        // mend: the load fails with the path and the reason.
+        const FileContents file = read_whole_file(ledger.year_file_path);
+        if (file.error)
+            return {StorageStatus::save_failed, *file.error};
+        const YearReadStatus status = read_year_bytes(ledger, file.bytes, ask_main_bank);
         switch (status) {
         case YearReadStatus::ok:
             return {};
@@ -87,6 +74,9 @@ StorageResult save_year(StorageContext& context, Ledger& ledger)
             return fail({year_path, *year.error});
         files.push_back({year_path, std::move(year.bytes)});
     }
+    back_up_before_save(context);
+    if (auto error = keep_older_layout_file(context))
+        return fail(*error);
     if (auto error = replace_files_atomically(files, context.write_fault))
         return fail(*error);
     if (year_loaded)

@@ -12,15 +12,18 @@
 
 namespace tavelo {
 
-// Loads the year file of shown_year (sets year_file_path). A missing file is an empty year. A damaged
-// file asks retry / repair / cancel: retry reads again, repair returns what repair_year returns,
-// cancel gives cancelled (the year part then holds what was posted; the caller discards it).
+// Loads the year file of shown_year (sets year_file_path). A missing file is an empty year; one that
+// cannot be read (not a plain file, too large, no permission) gives save_failed with the reason. A
+// damaged file asks retry / repair / cancel: retry reads again, repair returns what repair_year
+// returns, cancel gives cancelled (the year part then holds what was posted; the caller discards it).
 // shown_year 0 gives cancelled. A failed posting gives must_end after report_fatal.
 StorageResult load_year(StorageContext& context, Ledger& ledger);
 
 // When data_changed is 1: copies the loaded year's totals into the flow tables and replaces the
-// definition file, then the year file (the definition file alone when no year is loaded). Clears
-// data_changed. On failure (save_failed) nothing changed, in memory or on disk.
+// definition file and the year file as one commit (the definition file alone when no year is
+// loaded), after the day's backup. Clears data_changed. On failure (save_failed) nothing changed, in
+// memory or on disk, unless error.replaced says the files are new but their folder was not synced
+// (data_changed then stays 1, so a later save syncs them).
 StorageResult save_year(StorageContext& context, Ledger& ledger);
 
 // The read-only path for tools: loads one fiscal year from the data folder into a ledger filled by

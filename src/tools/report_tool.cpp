@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <optional>
 #include <ostream>
+#include <thread>
 
 #include "ledger/calendar.h"
 #include "ledger/periods.h"
@@ -17,6 +19,8 @@ namespace tavelo {
 namespace {
 
 constexpr const char* program_name = "tavelo-report";
+// Reads of the two files before a year that disagrees with the definition file counts as damaged.
+constexpr int consistent_read_attempts = 5;
 
 // What the command line asks for, before the ledger is read.
 struct ToolOptions {
@@ -315,7 +319,8 @@ the output cannot be written; 2 for bad arguments (an unknown report, a month ou
 )";
 }
 
-int run_report_tool(const std::vector<std::string>& args, const Clock& clock, std::ostream& out, std::ostream& err)
+int run_report_tool(const std::vector<std::string>& args, const Clock& clock, std::ostream& out, std::ostream& err,
+                    const RereadWait& wait_before_reread)
 {
     Parsed<ToolOptions> options = parse_options(args);
     if (!options.value)
@@ -332,13 +337,26 @@ int run_report_tool(const std::vector<std::string>& args, const Clock& clock, st
         options.value->data_dir.empty() ? data_folder_from_environment() : options.value->data_dir;
     const Date today = clock.today();
     Ledger ledger;
-    if (auto error = read_definitions_file(definitions_path(folder), today, ledger))
-        return fail(err, exit_failure, *error);
-    if (auto error = check_against_ledger(*request.value, ledger, today))
-        return fail(err, exit_bad_usage, *error);
-    if (request.value->report != ToolReport::holdings)
-        if (auto error = read_year_file(folder, request.value->fiscal_year, ledger))
+    for (int attempt = 1;; ++attempt) {
+        ledger = Ledger();
+        if (auto error = read_definitions_file(definitions_path(folder), today, ledger))
             return fail(err, exit_failure, *error);
+        if (auto error = check_against_ledger(*request.value, ledger, today))
+            return fail(err, exit_bad_usage, *error);
+        if (request.value->report == ToolReport::holdings)
+            break;
+        auto error = read_year_file(folder, request.value->fiscal_year, ledger);
+        if (!error)
+            break;
+        // The program may be saving right now: between its renames the year file does not yet agree
+        // with the definition file. Only a disagreement that lasts is damage.
+        if (attempt == consistent_read_attempts)
+            return fail(err, exit_failure, *error);
+        if (wait_before_reread)
+            wait_before_reread(attempt);
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(50 * attempt));
+    }
 
     const PrintRequest print_request = print_request_for(*request.value, ledger);
     std::optional<std::string> error;

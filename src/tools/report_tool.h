@@ -2,6 +2,7 @@
 // definition file and one fiscal year read-only: it never saves, never asks, never takes the lock.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -14,9 +15,15 @@ inline constexpr int exit_ok = 0;
 inline constexpr int exit_failure = 1;     // a missing or damaged file, an output that could not be written
 inline constexpr int exit_bad_usage = 2;   // bad arguments
 
+// Called before the files are read again because the year did not agree with the definition file
+// (the program may be between the renames of a save); attempt counts from 1. Sleeps a little
+// longer each time unless a test supplies another.
+using RereadWait = std::function<void(int attempt)>;
+
 // args without the program name. Lines go to out as UTF-8 with LF unless --output names a file;
 // messages go to err. Returns the exit status.
-int run_report_tool(const std::vector<std::string>& args, const Clock& clock, std::ostream& out, std::ostream& err);
+int run_report_tool(const std::vector<std::string>& args, const Clock& clock, std::ostream& out, std::ostream& err,
+                    const RereadWait& wait_before_reread = {});
 
 // The --help text.
 std::string report_tool_usage();

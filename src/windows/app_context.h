@@ -29,10 +29,12 @@ struct AppContext {
     bool must_end = false;
     // Tests set printers of their own; null means the CUPS printers.
     Printers* printers = nullptr;
+    // The run's memory of today's backup (the program sets it; see daily_backup.h).
+    BackupLog* backups = nullptr;
 
     // What the storage operations (load_year, save_year, switch_year, ...) receive:
     //   StorageContext storage = context.storage(); save_year(storage, context.ledger);
-    StorageContext storage() const { return StorageContext{data_folder, clock, prompts, write_fault}; }
+    StorageContext storage() const { return StorageContext{data_folder, clock, prompts, write_fault, backups}; }
 };
 
 }  // namespace tavelo

@@ -11,9 +11,11 @@
 #include "windows/form_input.h"
 #include "windows/form_itiran.h"
 #include "windows/form_kessan.h"
+#include "windows/form_meisai.h"
 #include "windows/form_syusei1.h"
 #include "windows/form_tuki.h"
 #include "windows/ui/brand.h"
+#include "windows/ui/save_now.h"
 #include "windows/ui/style.h"
 
 namespace tavelo {
@@ -35,6 +37,7 @@ form_menu::form_menu(AppContext& context, QWidget* parent)
     cmd_kessan_nen = add_button("cmd_kessan_nen", QStringLiteral("決算(年間)"), &form_menu::cmd_kessan_nen_Click);
     cmd_syusei = add_button("cmd_syusei", QStringLiteral("修正"), &form_menu::cmd_syusei_Click);
     cmd_end = add_button("cmd_end", QStringLiteral("終了"), &form_menu::cmd_end_Click);
+    cmd_meisai = add_button("cmd_meisai", QStringLiteral("明細読込"), &form_menu::cmd_meisai_Click);
 
     QPushButton* const rows[3][3] = {{cmd_toroku, cmd_itiran, cmd_yokin},
                                      {cmd_tukibetu, cmd_genzai, cmd_kessan_tuki},
@@ -44,6 +47,7 @@ form_menu::form_menu(AppContext& context, QWidget* parent)
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 3; ++column)
             grid->addWidget(rows[row][column], row, column);
+    grid->addWidget(cmd_meisai, 3, 1);
 
     auto* layout = new QVBoxLayout(this);
     style::set_window_layout(layout);
@@ -174,6 +178,9 @@ void form_menu::cmd_syusei_Click()
 
 void form_menu::cmd_end_Click() { close(); }
 
+// "明細読込": a statement import needs no earlier data.
+void form_menu::cmd_meisai_Click() { open_child(new form_meisai(m_context)); }
+
 void form_menu::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
@@ -206,14 +213,8 @@ bool form_menu::save_before_exit()
 
 form_menu::SaveFailureAnswer ask_after_failed_save(Dialogs& dialogs, QWidget* parent, const FileError& error)
 {
-    const QString text = QStringLiteral("データを保存できませんでした。\n\n%1\n%2\n\n"
-                                        "「再試行」でもう一度保存します。\n"
-                                        "「保存せずに終了」を選ぶと、\n今回の変更は失われます。")
-                             .arg(QString::fromStdString(error.path), QString::fromStdString(error.reason));
-    enum { retry, quit };
-    const int answer = dialogs.choose(parent, text, {QStringLiteral("再試行"), QStringLiteral("保存せずに終了")}, retry,
-                                      Dialogs::Icon::stop);
-    return answer == quit ? form_menu::SaveFailureAnswer::quit_without_saving : form_menu::SaveFailureAnswer::retry;
+    return ask_to_retry_save(dialogs, parent, error, SaveMoment::at_exit) ? form_menu::SaveFailureAnswer::retry
+                                                                         : form_menu::SaveFailureAnswer::quit_without_saving;
 }
 
 }  // namespace tavelo

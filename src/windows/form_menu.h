@@ -1,6 +1,6 @@
-// The main menu: the first and last window of a run. "登録" opens the single entry window; the view
-// buttons check that there is data to show (their windows are not built yet); closing the menu
-// saves the loaded year. Start-up itself (lock, definitions) is the program's, in src/app.
+// The main menu: the first and last window of a run. "登録" opens the single entry window and
+// "明細読込" the statement import; the view buttons check that there is data to show (their windows
+// are not built yet); closing the menu saves the loaded year. Start-up itself (lock, definitions) is the program's, in src/app.
 #pragma once
 
 #include <QWidget>
@@ -38,6 +38,7 @@ public:
     QPushButton* cmd_kessan_nen;
     QPushButton* cmd_syusei;
     QPushButton* cmd_end;
+    QPushButton* cmd_meisai;
 
 signals:
     // The menu has closed: end the run with this exit code. The loaded year is saved, or the user
@@ -54,6 +55,7 @@ public slots:
     void cmd_kessan_nen_Click();
     void cmd_syusei_Click();
     void cmd_end_Click();
+    void cmd_meisai_Click();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

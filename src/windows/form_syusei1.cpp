@@ -11,6 +11,7 @@
 #include "windows/ui/list_view.h"
 #include "windows/ui/period_navigator.h"
 #include "windows/ui/posting_messages.h"
+#include "windows/ui/save_now.h"
 #include "windows/ui/style.h"
 
 namespace tavelo {
@@ -192,6 +193,7 @@ void form_syusei1::cmd_sakujo_Click()
         return;
     }
     ledger.data_changed = 1;
+    save_change_now(m_context, this);
     if (ledger.entry_count == 0) {
         close();
         return;

@@ -34,4 +34,9 @@ void WindowPrompts::report_fatal(const std::string& message)
     m_dialogs.message(m_owner, QString::fromStdString(message), Dialogs::Icon::stop);
 }
 
+void WindowPrompts::report_backup_failure(const std::string& message)
+{
+    m_dialogs.message(m_owner, QString::fromStdString(message), Dialogs::Icon::warning);
+}
+
 }  // namespace tavelo

@@ -22,6 +22,7 @@ public:
     std::string ask_main_bank() override;
     DamagedYearAnswer ask_damaged_year(const std::string& message) override;
     void report_fatal(const std::string& message) override;
+    void report_backup_failure(const std::string& message) override;
 
 private:
     Ledger& m_ledger;

@@ -130,10 +130,12 @@ TEST(StatementPreview, SeparateColumnsRulesAndTheAccount)
     for (size_t i = 0; i < lines.size(); ++i)
         expect_line(lines[i], expected[i]);
 
-    const NewNames names = unregistered_names(ledger, lines);
+    const UnregisteredNames names = unregistered_names(ledger, lines);
     EXPECT_EQ(names.income_categories, std::vector<std::string>{});  // 給与 and 雑益 exist
     EXPECT_EQ(names.expense_categories, std::vector<std::string>{"光熱費"});
     EXPECT_EQ(names.accounts, std::vector<std::string>{"新しい銀行"});
+    const NewNames counts = new_names(names);
+    EXPECT_EQ(std::vector<int>({counts.income, counts.expense, counts.accounts}), std::vector<int>({0, 1, 1}));
 }
 
 TEST(StatementPreview, DescriptionsAreTrimmedAndCutAtACharacterBoundary)

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include "ledger/cp932.h"
 #include "ledger/registry.h"
 #include "storage/first_run.h"
 #include "storage_support.h"
@@ -317,6 +320,52 @@ TEST(LoadDefinitions, RefusedVersionAndDamageEndTheProgramWithTheirMessage)
         EXPECT_EQ(fixture.prompts.start_settings_asked, 0);
         EXPECT_EQ(test_support::read_bytes(fixture.file("zenmo.def")), c.bytes);
     }
+}
+
+TEST(LoadDefinitions, AFileWithoutTheMagicIsTheOlderLayoutOnlyWhenItReadsExactlySo)
+{
+    const std::string good = definitions_bytes(two_accounts(), {2004, 6, 1}).bytes;
+    const std::string older_layout = std::string("\x01\x04", 2) + *to_cp932("給与") + std::string(2, '\0');
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool first_run;
+    };
+    const Case cases[] = {
+        {"the older layout", older_layout, true},
+        {"a file whose first bytes were zeroed", std::string(3, '\0') + good.substr(3), false},
+        {"the older layout and a byte more", older_layout + '\0', false},
+        {"a name with a control character", std::string("\x01\x02\x41\x07\0\0", 6), false},
+        {"an empty file", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StorageFixture fixture;
+        test_support::write_bytes(fixture.file("zenmo.def"), c.bytes);
+        Ledger ledger;
+        const StorageResult result = load_definitions(fixture.context, ledger);
+        EXPECT_EQ(fixture.prompts.start_settings_asked, c.first_run ? 1 : 0);
+        if (c.first_run) {
+            EXPECT_TRUE(result.ok());
+            EXPECT_EQ(ledger.income_categories[1].name, "給与");
+        } else {
+            EXPECT_EQ(result.status, StorageStatus::must_end);
+            EXPECT_EQ(fixture.prompts.fatal_messages,
+                      std::vector<std::string>{"ファイル" + fixture.file("zenmo.def") + "は異常です！"});
+        }
+        EXPECT_EQ(test_support::folder_snapshot(fixture.folder.path()),
+                  (std::map<std::string, std::string>{{"zenmo.def", c.bytes}}));
+    }
+}
+
+TEST(LoadDefinitions, AFifoInItsPlaceEndsTheProgramAtOnceWithTheReason)
+{
+    StorageFixture fixture;
+    ASSERT_EQ(::mkfifo(fixture.file("zenmo.def").c_str(), 0600), 0);
+    Ledger ledger;
+    EXPECT_EQ(load_definitions(fixture.context, ledger).status, StorageStatus::must_end);
+    EXPECT_EQ(fixture.prompts.fatal_messages,
+              std::vector<std::string>{"ファイル" + fixture.file("zenmo.def") + "は異常です！\n名前付きパイプです"});
 }
 
 TEST(ReadDefinitionsFile, ReportsInsteadOfAsking)

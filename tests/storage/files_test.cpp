@@ -1,7 +1,13 @@
 #include "storage/files.h"
+#include "storage/file_commit.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +31,11 @@ TEST(AtomicWrite, AWriteThatFailsMidwayLeavesThePreviousFileWhole)
         EXPECT_EQ(error->reason, "No space left on device");
         EXPECT_EQ(folder_snapshot(folder.path()), (std::map<std::string, std::string>{{"2005.zmo", "previous contents"}}))
             << "no temporary file is left either";
+    }
+    // A folder that takes no new names says so, not "permission denied".
+    for (int error : {EROFS, EACCES}) {
+        const WriteFault read_only{"2005.zmo", WriteFault::Stage::rename, 0, error};
+        EXPECT_EQ(write_file_atomically(path, "new", &read_only)->message(), path + ": 読み取り専用です");
     }
     // A fault for another file does not touch this one.
     const WriteFault other{"zenmo.def", WriteFault::Stage::data, 0, 28};
@@ -52,6 +63,155 @@ TEST(AtomicWrite, AFailedLaterRenameGivesTheEarlierFilesBack)
     ASSERT_FALSE(replace_files_atomically({{folder.file("zenmo.def"), "b"}, {folder.file("2004.zmo"), "a"}}));
     EXPECT_EQ(folder_snapshot(folder.path()),
               (std::map<std::string, std::string>{{"zenmo.def", "b"}, {"2004.zmo", "a"}}));
+}
+
+TEST(AtomicWrite, AFolderThatCannotBeSyncedAfterTheRenamesStillHasTheNewFiles)
+{
+    TempFolder folder;
+    ASSERT_FALSE(write_file_atomically(folder.file("zenmo.def"), "old"));
+    WriteFault fault;
+    fault.stage = WriteFault::Stage::folder_sync;
+    fault.error = 5;  // EIO
+    auto error = replace_files_atomically({{folder.file("zenmo.def"), "new definitions"}, {folder.file("2005.zmo"), "new year"}},
+                                          &fault);
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->replaced);
+    EXPECT_EQ(error->message(), folder.path() + ": Input/output error");
+    // The record stays until the next start, which finds the files complete and only clears it.
+    EXPECT_TRUE(test_support::file_exists_in(folder.path(), commit_record_name));
+    ASSERT_EQ(finish_interrupted_commit(folder.path()), std::nullopt);
+    EXPECT_EQ(folder_snapshot(folder.path()),
+              (std::map<std::string, std::string>{{"zenmo.def", "new definitions"}, {"2005.zmo", "new year"}}));
+}
+
+TEST(AtomicWrite, KeepsTheReplacedFilesModeAndGivesNewFilesTheOwnersOnly)
+{
+    struct Case {
+        mode_t umask;
+        std::optional<mode_t> before;
+        mode_t expected;
+    };
+    const Case cases[] = {
+        {022, std::nullopt, 0600}, {077, std::nullopt, 0600}, {0277, std::nullopt, 0400},
+        {022, 0644, 0644},         {077, 0640, 0640},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        const std::string path = folder.file("zenmo.def");
+        if (c.before) {
+            test_support::write_bytes(path, "old");
+            ASSERT_EQ(::chmod(path.c_str(), *c.before), 0);
+        }
+        const mode_t saved = ::umask(c.umask);
+        auto error = replace_files_atomically({{path, "new"}, {folder.file("2005.zmo"), "year"}});
+        ::umask(saved);
+        ASSERT_EQ(error, std::nullopt);
+        struct stat info {};
+        ASSERT_EQ(::stat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, c.expected) << std::oct << c.umask;
+    }
+}
+
+TEST(ReadWholeFile, RefusesWhatIsNotAPlainFileWithoutWaiting)
+{
+    TempFolder folder;
+    const std::string fifo = folder.file("fifo.def");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string zero = folder.file("zero.zmo");
+    std::filesystem::create_symlink("/dev/zero", zero);
+    const std::string big = folder.file("big.zmo");
+    test_support::write_bytes(big, "12345678901");
+    struct Case {
+        std::string path;
+        size_t limit;
+        std::string message;
+    };
+    const Case cases[] = {
+        {fifo, max_data_file_bytes, fifo + ": 名前付きパイプです"},
+        {zero, max_data_file_bytes, zero + ": デバイスです"},
+        {folder.path(), max_data_file_bytes, folder.path() + ": フォルダです"},
+        {big, 10, big + ": 大きすぎます（11バイト）"},
+    };
+    for (const Case& c : cases) {
+        FileContents contents = read_whole_file(c.path, c.limit);
+        ASSERT_TRUE(contents.error) << c.path;
+        EXPECT_EQ(contents.error->message(), c.message);
+        EXPECT_TRUE(contents.bytes.empty());
+    }
+    EXPECT_TRUE(read_whole_file(big, 11).ok());
+}
+
+// A commit stopped right after its record reached the disk, as a crash would leave it: the
+// temporary files and the record are there, the targets still old.
+struct Crash {};
+void commit_until_the_record_is_written(const TempFolder& folder)
+{
+    ASSERT_EQ(replace_files_atomically({{folder.file("zenmo.def"), "old definitions"}, {folder.file("2005.zmo"), "old year"}}),
+              std::nullopt);
+    WriteFault stop;
+    stop.before_step = [&] {
+        if (test_support::file_exists_in(folder.path(), commit_record_name))
+            throw Crash{};
+    };
+    EXPECT_THROW(replace_files_atomically({{folder.file("zenmo.def"), "new definitions"},
+                                           {folder.file("2005.zmo"), "new year"}},
+                                          &stop),
+                 Crash);
+}
+
+std::string temporary_of(const TempFolder& folder, const std::string& target)
+{
+    for (const auto& item : std::filesystem::directory_iterator(folder.path()))
+        if (item.path().filename().string().starts_with(target + ".tmp-"))
+            return item.path().string();
+    return {};
+}
+
+TEST(CommitRecord, OnlyACompleteCommitIsFinished)
+{
+    const std::map<std::string, std::string> old_files{{"zenmo.def", "old definitions"}, {"2005.zmo", "old year"}};
+    const std::map<std::string, std::string> new_files{{"zenmo.def", "new definitions"}, {"2005.zmo", "new year"}};
+    struct Case {
+        const char* name;
+        std::function<void(const TempFolder&)> damage;
+        std::map<std::string, std::string> after;
+    };
+    const Case cases[] = {
+        {"both temporary files complete", [](const TempFolder&) {}, new_files},
+        {"the first one already renamed",
+         [](const TempFolder& f) { std::filesystem::rename(temporary_of(f, "zenmo.def"), f.file("zenmo.def")); },
+         new_files},
+        {"a temporary file cut short",
+         [](const TempFolder& f) { std::filesystem::resize_file(temporary_of(f, "2005.zmo"), 3); }, old_files},
+        {"a record without its end",
+         [](const TempFolder& f) {
+             const std::string path = f.file(commit_record_name);
+             std::filesystem::resize_file(path, std::filesystem::file_size(path) - 4);
+         },
+         old_files},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        commit_until_the_record_is_written(folder);
+        c.damage(folder);
+        ASSERT_EQ(finish_interrupted_commit(folder.path()), std::nullopt);
+        remove_leftover_temporaries(folder.path());
+        EXPECT_EQ(folder_snapshot(folder.path()), c.after);
+    }
+}
+
+TEST(LeftoverTemporaries, OnlyTheNamesWritesLeaveAreRemoved)
+{
+    TempFolder folder;
+    for (const char* name : {"zenmo.def.tmp-Ab12Cd", "2005.zmo.prev-4711-0", "tavelo.commit.tmp-x1y2z3",
+                             "2005.zmo", "zenmo.def", "notes.tmp-abc", "memo.prev-1", "2005.bak"})
+        test_support::write_bytes(folder.file(name), name);
+    remove_leftover_temporaries(folder.path());
+    std::vector<std::string> kept;
+    for (const auto& [name, bytes] : folder_snapshot(folder.path()))
+        kept.push_back(name);
+    EXPECT_EQ(kept, (std::vector<std::string>{"2005.bak", "2005.zmo", "memo.prev-1", "notes.tmp-abc", "zenmo.def"}));
 }
 
 TEST(AtomicWrite, ReportsTheSystemsReasonWithThePath)

@@ -122,6 +122,7 @@ TEST(LegacyImport, KeepsNamesAndAsksOnceForTheMainBank)
     write_bytes(fixture.file("zenmo.def"), old_definitions({{"給与"}, {"光熱費"}, {}}));
     fixture.prompts.main_banks = {"ゆうちょ"};
     Ledger ledger = first_start(fixture, 4);
+    EXPECT_EQ(read_bytes(fixture.file("zenmo.def.bak")), old_definitions({{"給与"}, {"光熱費"}, {}}));
     EXPECT_EQ(fixture.prompts.main_bank_asked, 1);
     ASSERT_EQ(ledger.income_category_count, 2);
     EXPECT_EQ(ledger.income_categories[1].name, "給与");
@@ -202,6 +203,11 @@ TEST(LegacyImport, WithoutLegacyDataNothingIsWritten)
     EXPECT_EQ(named.accounts[0].name, "みずほ");
     EXPECT_EQ(named.oldest_year, 0);
     EXPECT_EQ(read_bytes(with_names.file("zenmo.def")), definitions);
+    // The first save replaces it, keeping the old layout's file as zenmo.def.bak.
+    named.data_changed = 1;
+    ASSERT_TRUE(save_year(with_names.context, named).ok());
+    EXPECT_EQ(read_bytes(with_names.file("zenmo.def.bak")), definitions);
+    EXPECT_EQ(read_bytes(with_names.file("zenmo.def")).substr(0, 3), "ZMO");
 }
 
 }  // namespace

@@ -243,19 +243,36 @@ TEST(RepairYear, CancelAndRetryLeaveTheFileAlone)
 
 TEST(RepairYear, NeverRemovesTheOnlyCopy)
 {
-    // A backup that cannot be removed (here a folder in its place) stops the swap: the damaged file
-    // stays under its name, the repaired one under the patch name, and the caller hears why.
+    // A backup that cannot be removed (here a folder in its place) stops the repair before anything
+    // is written: the damaged file stays under its name, the stored sums as they were, and the
+    // caller hears why.
     StorageFixture fixture;
     Ledger ledger = saved_year(fixture);
     write_bytes(fixture.file("2004.zmo"), "garbage\r\n");
     std::filesystem::create_directories(fixture.file("2004.bak") + "/keep");
+    const auto before = test_support::folder_snapshot(fixture.folder.path());
+    const auto flows = ledger.cash_flows;
     fixture.prompts.damaged_answers = {DamagedYearAnswer::repair};
     StorageResult result = load_year(fixture.context, ledger);
     EXPECT_EQ(result.status, StorageStatus::save_failed);
     EXPECT_EQ(result.error.path, fixture.file("2004.bak"));
     EXPECT_FALSE(result.error.reason.empty());
+    EXPECT_EQ(test_support::folder_snapshot(fixture.folder.path()), before);
+    EXPECT_EQ(ledger.cash_flows, flows);
+}
+
+TEST(RepairYear, APatchFileAlreadyThereIsNeverOverwritten)
+{
+    StorageFixture fixture;
+    Ledger ledger = saved_year(fixture);
+    write_bytes(fixture.file("2004.zmo"), "garbage\r\n");
+    write_bytes(fixture.file("2004_patch.zmo"), "an earlier repair\r\n");
+    fixture.prompts.damaged_answers = {DamagedYearAnswer::repair};
+    StorageResult result = load_year(fixture.context, ledger);
+    EXPECT_EQ(result.status, StorageStatus::save_failed);
+    EXPECT_EQ(result.error.path, fixture.file("2004_patch.zmo"));
+    EXPECT_EQ(read_bytes(fixture.file("2004_patch.zmo")), "an earlier repair\r\n");
     EXPECT_EQ(read_bytes(fixture.file("2004.zmo")), "garbage\r\n");
-    EXPECT_NE(year_text(fixture, "2004_patch.zmo").find("不明"), std::string::npos);
 }
 
 TEST(RepairYear, BytesThatAreNotCp932SpoilOnlyTheirLine)

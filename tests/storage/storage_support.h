@@ -48,12 +48,14 @@ inline void write_bytes(const std::string& path, const std::string& bytes)
     out << bytes;
 }
 
-// Every file of a folder by name, to show that an operation changed nothing on disk.
+// Every file of a folder by name, to show that an operation changed nothing on disk. Folders (the
+// daily backups) are left out.
 inline std::map<std::string, std::string> folder_snapshot(const std::string& folder)
 {
     std::map<std::string, std::string> files;
     for (const auto& item : std::filesystem::directory_iterator(folder))
-        files[item.path().filename().string()] = read_bytes(item.path().string());
+        if (!item.is_directory())
+            files[item.path().filename().string()] = read_bytes(item.path().string());
     return files;
 }
 
@@ -108,6 +110,8 @@ public:
         return answer;
     }
     void report_fatal(const std::string& message) override { fatal_messages.push_back(message); }
+    void report_backup_failure(const std::string& message) override { backup_failures.push_back(message); }
+    std::vector<std::string> backup_failures;
 };
 
 // A data folder, today's date and scripted prompts, with the context storage functions take.

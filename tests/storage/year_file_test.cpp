@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sys/stat.h>
 #include <tuple>
 
 #include "ledger/cp932.h"
@@ -12,6 +14,7 @@
 #include "storage/definitions.h"
 #include "storage/files.h"
 #include "storage/first_run.h"
+#include "storage/flow_tables.h"
 #include "storage_support.h"
 #include "support/ledger_check.h"
 
@@ -534,6 +537,27 @@ TEST(LoadYear, RetryReadsTheFileAgainAndRepairIsHandedOn)
     fixture.prompts.damaged_answers = {DamagedYearAnswer::repair};
     EXPECT_TRUE(load_year(fixture.context, ledger).ok());
     EXPECT_TRUE(test_support::file_exists_in(fixture.folder.path(), "2005.bak"));
+}
+
+TEST(LoadYear, ANameThatHoldsNoPlainFileIsRefusedWithItsReasonAndNoRepair)
+{
+    for (bool fifo : {true, false}) {
+        StorageFixture fixture;
+        const std::string path = fixture.file("2005.zmo");
+        if (fifo)
+            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        else
+            std::filesystem::create_symlink("/dev/zero", path);
+        Ledger ledger;
+        ledger.start_month = 4;
+        reset_registry(ledger);
+        note_entry_year(ledger, 2005, 2005);
+        ledger.shown_year = 2005;
+        const StorageResult result = load_year(fixture.context, ledger);
+        EXPECT_EQ(result.status, StorageStatus::save_failed);
+        EXPECT_EQ(result.error.message(), path + (fifo ? ": 名前付きパイプです" : ": デバイスです"));
+        EXPECT_TRUE(fixture.prompts.damaged_messages.empty());
+    }
 }
 
 TEST(LoadYear, AMissingFileIsAnEmptyYearCheckedAgainstTheStoredSums)

@@ -71,7 +71,11 @@ protected:
         out_.str("");
         err_.str("");
         args.insert(args.begin(), {"--data-dir", folder_.string()});
-        return run_report_tool(args, clock_, out_, err_);
+        return run_report_tool(args, clock_, out_, err_, [this](int attempt) {
+            waits_.push_back(attempt);
+            if (between_reads_)
+                between_reads_();
+        });
     }
 
     std::string path(const std::string& name) const { return (folder_ / name).string(); }
@@ -80,6 +84,8 @@ protected:
     FixedClock clock_{Date{2026, 5, 10}};
     std::ostringstream out_;
     std::ostringstream err_;
+    std::vector<int> waits_;                // the re-reads of the last run
+    std::function<void()> between_reads_;  // what happens to the files meanwhile
 };
 
 std::string golden(const std::string& name) { return read_bytes(std::string(TAVELO_TEST_DATA) + "/reports/" + name); }
@@ -189,6 +195,25 @@ TEST_F(ReportTool, MissingOrDamagedFilesExitWithOneAndChangeNothing)
         EXPECT_NE(err_.str().find(path(c.file)), std::string::npos) << err_.str();
         EXPECT_EQ(snapshot(folder_), before);
     }
+}
+
+TEST_F(ReportTool, AYearReadInTheMiddleOfASaveIsReadAgain)
+{
+    // The program renamed the new definition file in, and its year file follows a moment later.
+    const std::string year = read_bytes(path("2025.zmo"));
+    ASSERT_EQ(write_file_atomically(path("2025.zmo"), year + *to_cp932("\"04/30\",\"追加\",1,0,0,100\r\n")),
+              std::nullopt);
+    between_reads_ = [&] { ASSERT_EQ(write_file_atomically(path("2025.zmo"), year), std::nullopt); };
+    EXPECT_EQ(run({"months", "2025"}), exit_ok) << err_.str();
+    EXPECT_EQ(waits_, std::vector<int>{1});
+
+    // A disagreement that lasts is damage, after a few reads.
+    ASSERT_EQ(write_file_atomically(path("2025.zmo"), year + "garbage\r\n"), std::nullopt);
+    between_reads_ = nullptr;
+    waits_.clear();
+    EXPECT_EQ(run({"months", "2025"}), exit_failure);
+    EXPECT_EQ(waits_, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(err_.str(), "tavelo-report: ファイル" + path("2025.zmo") + "は異常です！\n");
 }
 
 TEST_F(ReportTool, NeverWritesIntoTheDataFolder)

@@ -216,10 +216,41 @@ private slots:
         QCOMPARE(l.shown_year, 2026);
         QCOMPARE(l.entry_count, 1);
         QCOMPARE(l.bank_balance, 1000);
-        QCOMPARE(l.data_changed, 1);
+        QCOMPARE(l.data_changed, 0);  // on disk before the window cleared itself
+        QCOMPARE(saved_descriptions(f, 2026), QStringList{QStringLiteral("預け入れ")});
         QCOMPARE(w.cmb_bank->count(), 1);
         QCOMPARE(w.txt_kingaku->text(), QStringLiteral("0"));  // cleared for the next entry
         QCOMPARE(w.cmb_kind->currentIndex(), 0);
+    }
+
+    void a_failed_save_keeps_the_entry_and_offers_to_try_again()
+    {
+        WindowFixture f;
+        prepare_ledger(f);
+        const WriteFault full_disk{"2026.zmo", WriteFault::Stage::data, 10, 28};
+        f.context.write_fault = &full_disk;
+        form_input w(f.context);
+        fill(w, {2026, 12, 1}, QStringLiteral("電気代"), 5000);
+        confirm(f, w);  // the box is answered 保存せずに続ける
+        const QString year_file = QString::fromStdString(year_file_path_for(f.context.data_folder, 2026));
+        QCOMPARE(f.dialogs.choices.size(), 1);
+        QVERIFY(f.dialogs.choices[0].text.contains(year_file + QStringLiteral("\n") + QString::fromLocal8Bit(strerror(28))));
+        QCOMPARE(f.dialogs.choices[0].buttons, (QStringList{QStringLiteral("再試行"), QStringLiteral("保存せずに続ける")}));
+        QCOMPARE(month_descriptions(f.ledger, 12), QStringList{QStringLiteral("電気代")});
+        QCOMPARE(f.ledger.data_changed, 1);  // saved at the next year switch or at 終了
+        QCOMPARE(w.txt_kingaku->text(), QStringLiteral("0"));
+        QVERIFY(!QFile::exists(year_file));
+
+        // 再試行 once the disk has room again writes both entries.
+        fill(w, {2026, 12, 2}, QStringLiteral("水道代"), 3000);
+        f.dialogs.answer_choice([&] {
+            f.context.write_fault = nullptr;  // the user made room
+            return 0;
+        });
+        confirm(f, w);
+        QCOMPARE(f.dialogs.choices.size(), 2);
+        QCOMPARE(saved_descriptions(f, 2026), (QStringList{QStringLiteral("電気代"), QStringLiteral("水道代")}));
+        QCOMPARE(f.ledger.data_changed, 0);
     }
 
     void posting_into_another_fiscal_year_saves_and_loads()
@@ -379,7 +410,9 @@ private slots:
         QCOMPARE(link.m_is_retry, 0);
         QCOMPARE(f.ledger.shown_year, 2026);
         QCOMPARE(month_descriptions(f.ledger, 5), (QStringList{"a", "b"}));
-        QCOMPARE(f.ledger.data_changed, 1);
+        // The switch saved the year without the entry; once back, it is saved again at once.
+        QCOMPARE(f.ledger.data_changed, 0);
+        QCOMPARE(saved_descriptions(f, 2026), (QStringList{"a", "b"}));
         QCOMPARE(w.txt_tekiyou->text(), QStringLiteral("a"));
     }
 

@@ -13,6 +13,7 @@
 #include "storage/definitions.h"
 #include "storage/first_run.h"
 #include "support/window_fixture.h"
+#include "windows/form_meisai.h"
 #include "windows/form_menu.h"
 #include "windows/form_start.h"
 #include "windows/ui/help.h"
@@ -201,6 +202,17 @@ private slots:
         QCOMPARE(finished[0][0].toInt(), EXIT_SUCCESS);
         QVERIFY(!menu.isVisible());
         QVERIFY(!QFile::exists(definitions_file(fixture)));
+    }
+
+    void statement_import_opens_without_data()
+    {
+        WindowFixture fixture;
+        form_menu menu(fixture.context);
+        menu.show();
+        menu.cmd_meisai->click();
+        QVERIFY(fixture.dialogs.messages.isEmpty());
+        QVERIFY(menu.findChild<form_meisai*>()->isVisible());
+        QVERIFY(!menu.isVisible());
     }
 
     void child_window_hides_the_menu_until_closed()

@@ -226,6 +226,9 @@ private slots:
         QVERIFY(file_exists(year_file_path_for(f.context.data_folder, 2026)));
         QCOMPARE(f.ledger.shown_year, 2025);
         QCOMPARE(month_descriptions(f.ledger, 3), QStringList{QStringLiteral("年度末")});
+        // The batch itself is on disk before the window closes.
+        QCOMPARE(saved_descriptions(f, 2025), QStringList{QStringLiteral("年度末")});
+        QCOMPARE(f.ledger.data_changed, 0);
     }
 
     void a_fatal_failure_while_loading_a_year_closes_the_window()

@@ -208,11 +208,11 @@ private slots:
         w.menu_del->trigger();
         QCOMPARE(column_texts(w.rows(), form_syusei1::col_description), (QStringList{"b", "c"}));
         QCOMPARE(month_descriptions(f.ledger, 5), (QStringList{"b", "c"}));
-        QCOMPARE(f.ledger.data_changed, 1);
+        QCOMPARE(f.ledger.data_changed, 0);  // the delete is on disk before the list shows it
+        QCOMPARE(saved_descriptions(f, 2026), (QStringList{"b", "c"}));
         QCOMPARE(w.lv_syusei->selected_row(), -1);
         QVERIFY(!w.cmd_henko->isEnabled());
         QVERIFY(!w.cmd_sakujo->isEnabled());
-        QVERIFY(!file_exists(year_file(f, 2026).toStdString()));  // nothing is saved here
     }
 
     void deleting_the_last_entry_of_the_year_closes_the_window()

@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "windows/ui/qt_dialogs.h"
+#include "windows/ui/save_now.h"
 
 using namespace tavelo;
 
@@ -113,6 +114,64 @@ private slots:
         QCOMPARE(seen.icon, QMessageBox::Critical);
         QCOMPARE(seen.buttons, buttons);  // in the order given
         QCOMPARE(seen.default_button, buttons[0]);
+    }
+
+    // Esc never drops a change: at exit it tries again; after a change it keeps working with the change
+    // in memory.
+    void failed_save_box_data()
+    {
+        QTest::addColumn<int>("moment");
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<bool>("retry");
+        QTest::newRow("exit, Esc") << int(SaveMoment::at_exit) << QString() << true;
+        QTest::newRow("exit, give up") << int(SaveMoment::at_exit) << QStringLiteral("保存せずに終了") << false;
+        QTest::newRow("change, Esc") << int(SaveMoment::after_change) << QString() << false;
+        QTest::newRow("change, retry") << int(SaveMoment::after_change) << QStringLiteral("再試行") << true;
+    }
+    void failed_save_box()
+    {
+        QFETCH(int, moment);
+        QFETCH(QString, press);
+        QFETCH(bool, retry);
+        QtDialogs dialogs;
+        SeenBox seen;
+        answer_box(seen, press);
+        const FileError error{"/data/2026.zmo", "No space left on device"};
+        QCOMPARE(ask_to_retry_save(dialogs, nullptr, error, SaveMoment(moment)), retry);
+        QCOMPARE(seen.icon, QMessageBox::Critical);
+        QCOMPARE(seen.buttons, (QStringList{QStringLiteral("再試行"), give_up_caption(SaveMoment(moment))}));
+    }
+
+    // Only ending without a save that failed loses the changes; files written but not yet known to
+    // be on the disk lose nothing, whatever is chosen.
+    void failed_save_texts_data()
+    {
+        QTest::addColumn<int>("moment");
+        QTest::addColumn<bool>("replaced");
+        QTest::addColumn<QString>("ending");
+        QTest::newRow("exit") << int(SaveMoment::at_exit) << false
+                              << QStringLiteral("「保存せずに終了」を選ぶと、\n今回の変更は失われます。");
+        QTest::newRow("change") << int(SaveMoment::after_change) << false
+                                << QStringLiteral("「保存せずに続ける」を選ぶと、変更はこのまま残り、\n"
+                                                  "終了するときにもう一度保存します。");
+        QTest::newRow("exit, written") << int(SaveMoment::at_exit) << true
+                                       << QStringLiteral("「保存せずに終了」を選んでも、書き込んだファイルは残ります。");
+        QTest::newRow("change, written") << int(SaveMoment::after_change) << true
+                                         << QStringLiteral("「保存せずに続ける」を選ぶと、\n終了するときにもう一度保存します。");
+    }
+    void failed_save_texts()
+    {
+        QFETCH(int, moment);
+        QFETCH(bool, replaced);
+        QFETCH(QString, ending);
+        const FileError error{"/data/zenmo.def", "No space left on device", replaced};
+        const QString text = failed_save_text(error, SaveMoment(moment));
+        const QString opening = replaced ? QStringLiteral("ファイルは書き込みましたが、ディスクに確実に\n"
+                                                          "記録されたかを確かめられませんでした。")
+                                         : QStringLiteral("データを保存できませんでした。");
+        QCOMPARE(text, opening + QStringLiteral("\n\n/data/zenmo.def\nNo space left on device\n\n"
+                                                "「再試行」でもう一度保存します。\n") +
+                           ending);
     }
 };
 

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
+#include <sys/stat.h>
 
 #include "app/single_copy_lock.h"
 #include "app/startup.h"
@@ -21,6 +22,7 @@ using tavelo::test_support::WindowFixture;
 namespace {
 
 QString lock_path(const QTemporaryDir& folder) { return folder.filePath(QString::fromLatin1(lock_file_name)); }
+std::string lock_file(const QTemporaryDir& folder) { return lock_path(folder).toStdString(); }
 
 // The id of a process that has ended.
 qint64 ended_process_id()
@@ -82,11 +84,11 @@ private slots:
     {
         QTemporaryDir folder;
         ScriptedDialogs dialogs;
-        SingleCopyLock first(lock_path(folder));
+        SingleCopyLock first(lock_file(folder));
         QVERIFY(take_single_copy_lock(first, dialogs));
         QVERIFY(dialogs.messages.isEmpty());
 
-        SingleCopyLock second(lock_path(folder));
+        SingleCopyLock second(lock_file(folder));
         QVERIFY(!take_single_copy_lock(second, dialogs));
         QCOMPARE(dialogs.messages.size(), 1);
         QCOMPARE(dialogs.messages[0].text, QStringLiteral("二重起動出来ません"));
@@ -103,14 +105,14 @@ private slots:
     {
         QTemporaryDir folder;
         ScriptedDialogs dialogs;
-        SingleCopyLock first(lock_path(folder));
+        SingleCopyLock first(lock_file(folder));
         QVERIFY(take_single_copy_lock(first, dialogs));
         QFile file(lock_path(folder));
         QVERIFY(file.open(QIODevice::ReadWrite));
         QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-6 * 3600), QFileDevice::FileModificationTime));
         file.close();
 
-        SingleCopyLock second(lock_path(folder));
+        SingleCopyLock second(lock_file(folder));
         QCOMPARE(second.acquire(), SingleCopyLock::Outcome::another_copy_runs);
     }
 
@@ -133,9 +135,77 @@ private slots:
             file.write(content);
         }
         ScriptedDialogs dialogs;
-        SingleCopyLock next(lock_path(folder));
+        SingleCopyLock next(lock_file(folder));
         QVERIFY(take_single_copy_lock(next, dialogs));
         QVERIFY(dialogs.messages.isEmpty());
+    }
+
+    // The hold is the running copy's flock; the text only says who. A lock no copy holds is taken
+    // whatever it says, unless it names another host.
+    void stale_locks_are_taken_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("empty (a power cut before its text reached the disk)") << QByteArray();
+        QTest::newRow("unreadable") << QByteArray("\xff\x00\x13garbage", 10);
+        QTest::newRow("a copy of this host that died")
+            << QByteArray::number(ended_process_id()) + "\ntavelo\n" + QByteArray::fromStdString(local_host_name()) + "\n";
+    }
+    void stale_locks_are_taken()
+    {
+        QFETCH(QByteArray, content);
+        QTemporaryDir folder;
+        QFile file(lock_path(folder));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        ScriptedDialogs dialogs;
+        {
+            SingleCopyLock lock(lock_file(folder));
+            QVERIFY(take_single_copy_lock(lock, dialogs));
+            QVERIFY(dialogs.messages.isEmpty());
+            QVERIFY(dialogs.questions.isEmpty());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readLine().trimmed().toLongLong(), QCoreApplication::applicationPid());
+            file.close();
+        }
+        QVERIFY(!QFile::exists(lock_path(folder)));
+    }
+
+    void a_lock_of_another_host_is_taken_only_when_the_user_agrees()
+    {
+        QTemporaryDir folder;
+        const QByteArray content("4711\ntavelo\nother-pc\n");
+        QFile file(lock_path(folder));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        ScriptedDialogs dialogs;
+        for (bool agree : {false, true}) {
+            dialogs.clear();
+            dialogs.answer_yes_no({agree});
+            SingleCopyLock lock(lock_file(folder));
+            QCOMPARE(take_single_copy_lock(lock, dialogs), agree);
+            QCOMPARE(dialogs.questions.size(), 1);
+            QVERIFY(dialogs.questions[0].contains(lock_path(folder)));
+            QVERIFY(dialogs.questions[0].contains(QStringLiteral("「other-pc」")));
+            QVERIFY(dialogs.messages.isEmpty());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray now = file.readAll();
+            file.close();
+            QCOMPARE(now == content, !agree);
+        }
+    }
+
+    void a_lock_that_is_no_file_is_refused_with_its_path()
+    {
+        QTemporaryDir folder;
+        QVERIFY(::mkfifo(lock_file(folder).c_str(), 0600) == 0);
+        ScriptedDialogs dialogs;
+        SingleCopyLock lock(lock_file(folder));
+        QVERIFY(!take_single_copy_lock(lock, dialogs));
+        QCOMPARE(dialogs.message_texts(),
+                 QStringList{QStringLiteral("ロックファイルを作れません。\n") + lock_path(folder) +
+                             QStringLiteral("\n普通のファイルではありません")});
     }
 
     void first_start_asks_settings_and_writes_nothing()
@@ -183,7 +253,7 @@ private slots:
         QTemporaryDir folder;
         qputenv("TAVELO_DATA_DIR", folder.path().toLocal8Bit());
         ScriptedDialogs dialogs;
-        SingleCopyLock first(lock_path(folder));
+        SingleCopyLock first(lock_file(folder));
         QVERIFY(take_single_copy_lock(first, dialogs));
         User user;
         QCOMPARE(run_tavelo(application()), 1);

@@ -4,6 +4,7 @@
 
 #include "windows/app_context.h"
 #include "windows/ui/dialogs.h"
+#include "windows/ui/save_now.h"
 
 namespace tavelo {
 
@@ -28,8 +29,14 @@ PostingEnd tell_posting_report(AppContext& context, QWidget* parent, const Posti
         const Dialogs::Icon icon = report.kind == NoticeKind::refusal ? Dialogs::Icon::warning : Dialogs::Icon::stop;
         context.dialogs.message(parent, QString::fromStdString(report.message), icon);
     }
-    if (report.end == PostingEnd::must_end)
+    if (report.end == PostingEnd::must_end) {
         context.must_end = true;
+        return report.end;
+    }
+    // Whatever the attempt changed (the posting, names registered, an entry a failed move put back)
+    // reaches the disk before the window reports it; a save that has just failed was told already.
+    if (report.save_after)
+        save_change_now(context, parent);
     return report.end;
 }
 

@@ -21,8 +21,8 @@ std::optional<int> confirm_entry_posting(AppContext& context, QWidget* parent, c
 // False, after telling the user, when the new names would not fit the definition file.
 bool registry_takes_new_names(AppContext& context, QWidget* parent, const NewNames& names);
 
-// Shows the report's message and returns how the posting ended; must_end is also noted in the
-// context, and the window then closes.
+// Shows the report's message, saves what the attempt changed at once (save_now.h) and returns how
+// the posting ended; must_end is also noted in the context, and the window then closes.
 PostingEnd tell_posting_report(AppContext& context, QWidget* parent, const PostingReport& report);
 
 }  // namespace tavelo

@@ -10,6 +10,7 @@
 #include "ledger/calendar.h"
 #include "ledger/ledger.h"
 #include "ledger/registry.h"
+#include "storage/definitions.h"
 #include "storage/year_file.h"
 #include "support/window_fixture.h"
 
@@ -57,6 +58,25 @@ inline QStringList month_descriptions(const Ledger& ledger, int month)
     QStringList out;
     for (int16_t link : chain_links(ledger, slot_of_month(ledger, month)))
         out << QString::fromStdString(ledger.entries[link - 1].description);
+    return out;
+}
+
+// The descriptions a fiscal year holds on disk, read back as the next start would (the year file
+// checked against the definition file's sums), every month in chain order; one text naming the
+// problem when the files do not read.
+inline QStringList saved_descriptions(const WindowFixture& fixture, int fiscal_year)
+{
+    Ledger saved;
+    const std::string& folder = fixture.context.data_folder;
+    auto error = read_definitions_file(definitions_path(folder), fixture.clock.today(), saved);
+    if (!error)
+        error = read_year_file(folder, fiscal_year, saved);
+    if (error)
+        return {QString::fromStdString(*error)};
+    QStringList out;
+    for (int slot = 0; slot < 12; ++slot)
+        for (int16_t link : chain_links(saved, slot))
+            out << QString::fromStdString(saved.entries[link - 1].description);
     return out;
 }
 

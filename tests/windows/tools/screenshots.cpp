@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QRadioButton>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -12,16 +13,23 @@
 #include <QTimer>
 #include <functional>
 
+#include "ledger/cp932.h"
 #include "ledger/posting.h"
+#include "app/single_copy_lock.h"
+#include "app/startup.h"
 #include "ledger/registry.h"
 #include "reports/selection_sums.h"
 #include "storage/clock.h"
+#include "storage/files.h"
+#include "storage/statement_settings.h"
 #include "windows/app_context.h"
 #include "windows/form_detail.h"
 #include "windows/form_input.h"
 #include "windows/form_itiran.h"
 #include "windows/form_kessan.h"
 #include "windows/form_mainbank.h"
+#include "windows/form_meisai.h"
+#include "windows/form_meisai_kisoku.h"
 #include "windows/form_menu.h"
 #include "windows/form_msgbox.h"
 #include "windows/form_multi.h"
@@ -33,6 +41,7 @@
 #include "windows/ui/byte_limited_edit.h"
 #include "windows/ui/list_view.h"
 #include "windows/ui/qt_dialogs.h"
+#include "windows/ui/save_now.h"
 #include "windows/ui/style.h"
 #include "windows/window_prompts.h"
 
@@ -158,6 +167,50 @@ int main(int argc, char* argv[])
         shoot(&multi, QStringLiteral("form_multi"));
     }
 
+    // The statement import: a Shift_JIS bank statement across the fiscal year's end, with a saved
+    // mapping preselected and a few rules.
+    {
+        ledger.start_month = 4;
+        ledger.oldest_year = 2025;
+        ledger.shown_year = 2026;
+        size_flow_tables(ledger, 2020, 7);
+        const std::string path = data.path().toStdString() + "/meisai.csv";
+        const std::string text =
+            "口座番号,12345-67890\r\n取引日,摘要,出金,入金,残高\r\n"
+            "R08.03.25,ｶｰﾄﾞ ATM,20000,,180000\r\nR08.03.31,ﾃﾞﾝｷﾘｮｳｷﾝ,\"8,450\",,171550\r\n"
+            "R08.04.10,ｷｭｳﾖ ﾌﾘｺﾐ,,\"250,000\",421550\r\nR08.04.31,ｽｲﾄﾞｳﾘｮｳｷﾝ,\"3,980\",,417570\r\n"
+            "R08.04.25,ｶｰﾄﾞ ATM,10000,,407570\r\nR08.12.25,ﾖﾃｲ ﾌﾘｺﾐ,,\"5,000\",412570\r\n"
+            "合計,,\"42,430\",\"255,000\",\r\n";
+        (void)write_file_atomically(path, to_cp932(text).value());
+        StatementMapping mapping;
+        mapping.header_lines = 2;
+        mapping.footer_lines = 1;
+        mapping.amount_layout = AmountLayout::separate_columns;
+        mapping.expense_column = 2;
+        mapping.income_column = 3;
+        mapping.encoding = TextEncoding::shift_jis;
+        mapping.place = MoneyPlace::bank;
+        mapping.account = "ゆうちょ";
+        StatementPresets presets;
+        remember_preset(presets, "楽天カード", StatementMapping{});
+        remember_preset(presets, "ゆうちょ銀行", mapping);
+        (void)save_statement_presets(context.data_folder, presets);
+        const std::vector<StatementRule> rules = {{"ATM", kind_withdrawal, "", ""},
+                                                  {"ｷｭｳﾖ", kind_bank_income, "給与", ""},
+                                                  {"ﾃﾞﾝｷ", kind_bank_expense, "光熱費", ""},
+                                                  {"ｽｲﾄﾞｳ", kind_bank_expense, "光熱費", ""}};
+        (void)save_statement_rules(context.data_folder, rules);
+
+        form_meisai meisai(context);
+        shoot_modal(QStringLiteral("form_meisai_settei"), [&] {
+            meisai.open_statement(QString::fromStdString(path));
+        });
+        shoot(&meisai, QStringLiteral("form_meisai"));
+        form_meisai_kisoku kisoku(context, rules, &menu);
+        shoot(&kisoku, QStringLiteral("form_meisai_kisoku"));
+        ledger.shown_year = 0;
+    }
+
     {
         ShownPrinters printers;
         printers.shown.printers = {{QStringLiteral("Brother_HL-L2375DW"), QStringLiteral("ipp://192.168.1.20/ipp/print")},
@@ -234,6 +287,23 @@ int main(int argc, char* argv[])
     shoot_modal(QStringLiteral("question_yes_no"), [&] { dialogs.ask_yes_no(&menu, QStringLiteral("これでいいですか？")); });
     shoot_modal(QStringLiteral("failed_save"), [&] {
         ask_after_failed_save(dialogs, &menu, FileError{data.path().toStdString() + "/zenmo.def", "No space left on device"});
+    });
+    shoot_modal(QStringLiteral("failed_save_after_change"), [&] {
+        const FileError error{data.path().toStdString() + "/2026.zmo", "No space left on device"};
+        ask_to_retry_save(dialogs, &menu, error, SaveMoment::after_change);
+    });
+    shoot_modal(QStringLiteral("failed_save_written"), [&] {
+        const FileError error{data.path().toStdString(), "Input/output error", true};
+        ask_to_retry_save(dialogs, &menu, error, SaveMoment::after_change);
+    });
+    shoot_modal(QStringLiteral("lock_of_another_host"), [&] {
+        const std::string lock = data.path().toStdString() + "/tavelo.lock";
+        QFile file(QString::fromStdString(lock));
+        file.open(QIODevice::WriteOnly);
+        file.write("4711\ntavelo\nwohnzimmer-pc\n");
+        file.close();
+        SingleCopyLock other(lock);
+        take_single_copy_lock(other, dialogs);
     });
     return 0;
 }

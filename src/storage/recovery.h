@@ -1,0 +1,19 @@
+// Start-up recovery of the data folder from a crash or a power cut in the middle of a write. Runs
+// under the single-copy lock, before the definition file is read.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "storage/files.h"
+
+namespace tavelo {
+
+// Finishes or drops a commit that was cut off (file_commit.h); gives a repair's patch file the year
+// file's name when that year file is missing (it then is the only copy of the year) and otherwise
+// removes it (a repair cut off before its commit: the year file it was made from is whole, and the
+// next repair makes it again); removes leftover temporary files, kept previous files and half-made
+// backup folders. An error when something that matters could not be put in place.
+std::optional<FileError> recover_data_folder(const std::string& folder, const WriteFault* fault = nullptr);
+
+}  // namespace tavelo

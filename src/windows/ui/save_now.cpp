@@ -1,0 +1,59 @@
+#include "windows/ui/save_now.h"
+
+#include "storage/year_file.h"
+#include "windows/app_context.h"
+#include "windows/ui/dialogs.h"
+#include "windows/ui/path_text.h"
+
+namespace tavelo {
+
+QString give_up_caption(SaveMoment moment)
+{
+    switch (moment) {
+    case SaveMoment::after_change:
+        return QStringLiteral("保存せずに続ける");
+    case SaveMoment::at_exit:
+        return QStringLiteral("保存せずに終了");
+    }
+    return {};
+}
+
+QString failed_save_text(const FileError& error, SaveMoment moment)
+{
+    const QString where = path_text(error.path) + QStringLiteral("\n") + QString::fromStdString(error.reason);
+    if (error.replaced) {
+        const QString after = moment == SaveMoment::at_exit
+                                  ? QStringLiteral("「保存せずに終了」を選んでも、書き込んだファイルは残ります。")
+                                  : QStringLiteral("「保存せずに続ける」を選ぶと、\n終了するときにもう一度保存します。");
+        return QStringLiteral("ファイルは書き込みましたが、ディスクに確実に\n記録されたかを確かめられませんでした。\n\n") +
+               where + QStringLiteral("\n\n「再試行」でもう一度保存します。\n") + after;
+    }
+    const QString after = moment == SaveMoment::at_exit
+                              ? QStringLiteral("「保存せずに終了」を選ぶと、\n今回の変更は失われます。")
+                              : QStringLiteral("「保存せずに続ける」を選ぶと、変更はこのまま残り、\n"
+                                               "終了するときにもう一度保存します。");
+    return QStringLiteral("データを保存できませんでした。\n\n") + where +
+           QStringLiteral("\n\n「再試行」でもう一度保存します。\n") + after;
+}
+
+bool ask_to_retry_save(Dialogs& dialogs, QWidget* parent, const FileError& error, SaveMoment moment)
+{
+    enum { retry, give_up };
+    const int on_escape = moment == SaveMoment::at_exit ? retry : give_up;
+    return dialogs.choose(parent, failed_save_text(error, moment),
+                          {QStringLiteral("再試行"), give_up_caption(moment)}, on_escape, Dialogs::Icon::stop) == retry;
+}
+
+bool save_change_now(AppContext& context, QWidget* parent)
+{
+    for (;;) {
+        StorageContext storage = context.storage();
+        const StorageResult result = save_year(storage, context.ledger);
+        if (result.status != StorageStatus::save_failed)
+            return result.ok();
+        if (!ask_to_retry_save(context.dialogs, parent, result.error, SaveMoment::after_change))
+            return false;
+    }
+}
+
+}  // namespace tavelo

@@ -1,0 +1,148 @@
+#include "windows/ui/statement_preview_model.h"
+
+#include <QColor>
+#include <QString>
+
+#include "ledger/text.h"
+
+namespace tavelo {
+
+namespace {
+
+QString from_utf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+QString date_text(const Date& date)
+{
+    if (date.year == 0)
+        return {};
+    return QStringLiteral("%1/%2/%3")
+        .arg(date.year)
+        .arg(date.month, 2, 10, QLatin1Char('0'))
+        .arg(date.day, 2, 10, QLatin1Char('0'));
+}
+
+QColor status_colour(LineStatus status)
+{
+    switch (status) {
+    case LineStatus::ok:
+        return {};
+    case LineStatus::future_date:
+    case LineStatus::before_first_date:
+    case LineStatus::likely_duplicate:
+        return QColor(0xa0, 0x5a, 0x00);
+    case LineStatus::unreadable:
+        return QColor(0xb0, 0x1c, 0x1c);
+    }
+    return {};
+}
+
+}  // namespace
+
+StatementPreviewModel::StatementPreviewModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void StatementPreviewModel::set_lines(std::vector<PreviewLine> lines)
+{
+    beginResetModel();
+    m_lines = std::move(lines);
+    endResetModel();
+}
+
+int StatementPreviewModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_lines.size());
+}
+
+int StatementPreviewModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : column_count; }
+
+QVariant StatementPreviewModel::text(const PreviewLine& line, int column) const
+{
+    switch (static_cast<Column>(column)) {
+    case column_tick:
+        return {};
+    case column_date:
+        return date_text(line.date);
+    case column_description:
+        return from_utf8(line.description);
+    case column_kind:
+        return from_utf8(kind_text(line.kind));
+    case column_category:
+        return from_utf8(line.category);
+    case column_account:
+        return from_utf8(line.account);
+    case column_amount:
+        return from_utf8(format_amount(line.amount, AmountMask::grouped_blank_zero));
+    case column_status:
+        return from_utf8(line_status_text(line.status));
+    case column_reason:
+        return from_utf8(line.reason);
+    case column_count:
+        return {};
+    }
+    return {};
+}
+
+QVariant StatementPreviewModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const PreviewLine& line = m_lines[static_cast<size_t>(index.row())];
+    switch (role) {
+    case Qt::DisplayRole:
+        return text(line, index.column());
+    case Qt::CheckStateRole:
+        if (index.column() != column_tick || !can_tick(line))
+            return {};
+        return line.ticked ? Qt::Checked : Qt::Unchecked;
+    case Qt::TextAlignmentRole:
+        if (index.column() == column_amount)
+            return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+        if (index.column() == column_kind || index.column() == column_date)
+            return QVariant(Qt::AlignCenter);
+        return {};
+    case Qt::ForegroundRole:
+        if (index.column() == column_status || index.column() == column_reason) {
+            const QColor colour = status_colour(line.status);
+            return colour.isValid() ? QVariant(colour) : QVariant();
+        }
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant StatementPreviewModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role == Qt::TextAlignmentRole && orientation == Qt::Vertical)
+        return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Vertical)
+        return section < rowCount() ? QVariant(m_lines[static_cast<size_t>(section)].line_number) : QVariant();
+    static const char* const captions[column_count] = {"登録", "日付",   "摘要", "種別", "分類",
+                                                       "金融機関", "金額", "状態", "理由"};
+    return section >= 0 && section < column_count ? QString::fromUtf8(captions[section]) : QVariant();
+}
+
+Qt::ItemFlags StatementPreviewModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (index.column() == column_tick && can_tick(m_lines[static_cast<size_t>(index.row())]))
+        flags |= Qt::ItemIsUserCheckable;
+    return flags;
+}
+
+bool StatementPreviewModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || role != Qt::CheckStateRole || index.column() != column_tick)
+        return false;
+    PreviewLine& line = m_lines[static_cast<size_t>(index.row())];
+    if (!can_tick(line))
+        return false;
+    line.ticked = value.toInt() == Qt::Checked;
+    emit dataChanged(index, index, {Qt::CheckStateRole});
+    return true;
+}
+
+}  // namespace tavelo
