@@ -137,6 +137,20 @@ int cp932_width(std::string_view utf8)
     return width;
 }
 
+std::vector<std::string> uncodable_characters(std::string_view utf8)
+{
+    std::vector<std::string> found;
+    if (has_cp932_form(utf8))
+        return found;
+    for (size_t i = 0; i < utf8.size();) {
+        size_t n = std::min(utf8_length(static_cast<unsigned char>(utf8[i])), utf8.size() - i);
+        if (std::string_view one = utf8.substr(i, n); !has_cp932_form(one))
+            found.emplace_back(one);
+        i += n;
+    }
+    return found;
+}
+
 std::string cp932_prefix(std::string_view utf8, int max_bytes)
 {
     std::string result;

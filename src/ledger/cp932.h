@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavelo {
 
@@ -21,6 +22,8 @@ bool has_cp932_form(std::string_view utf8);
 int cp932_width(std::string_view utf8);
 // True when the CP932 byte is the first of a double-byte character.
 bool is_cp932_lead_byte(unsigned char byte);
+// The characters of the text that have no CP932 form, each as its UTF-8 sequence, in text order.
+std::vector<std::string> uncodable_characters(std::string_view utf8);
 // The longest prefix of the text whose CP932 form fits in max_bytes, never splitting a character.
 std::string cp932_prefix(std::string_view utf8, int max_bytes);
 

@@ -1,5 +1,6 @@
 #include "ledger/entry_input.h"
 
+#include "ledger/cp932.h"
 #include "ledger/entry_date.h"
 #include "ledger/registry.h"
 
@@ -18,6 +19,18 @@ int16_t row_registering(Ledger& ledger, NameChoice& choice, int16_t count, AddNa
     ledger.data_changed = 1;
     choice.row = count;
     return count;
+}
+
+std::optional<std::string> uncodable_message(std::string_view field, const std::string& text)
+{
+    if (has_cp932_form(text))
+        return std::nullopt;
+    return std::string(field) + "「" + text + "」にはShift_JISで保存できない文字があります。";
+}
+
+bool date_accepted(const Ledger& ledger, const Date& date, bool stored_date, const Date& today)
+{
+    return stored_date || entry_date_allowed(ledger, date, today);
 }
 
 }  // namespace
@@ -46,7 +59,7 @@ bool registry_takes(const Ledger& ledger, const NewNames& names)
 
 bool entry_input_complete(const Ledger& ledger, const EntryInput& input, const Date& today)
 {
-    if (!entry_date_allowed(ledger, input.date, today) || input.amount < 1)
+    if (!date_accepted(ledger, input.date, input.stored_date, today) || input.amount < 1)
         return false;
     if (category_side(input.kind) && input.category.empty())
         return false;
@@ -61,6 +74,18 @@ NewNames new_names(const EntryInput& input)
     if (is_bank_kind(input.kind) && input.account.is_new())
         names.accounts = 1;
     return names;
+}
+
+std::optional<std::string> uncodable_text_message(const EntryInput& input)
+{
+    if (auto message = uncodable_message("摘要", input.description))
+        return message;
+    if (category_side(input.kind) && input.category.is_new())
+        if (auto message = uncodable_message("分類", input.category.typed))
+            return message;
+    if (is_bank_kind(input.kind) && input.account.is_new())
+        return uncodable_message("金融機関名", input.account.typed);
+    return std::nullopt;
 }
 
 EntryRecord entry_record_registering_names(Ledger& ledger, EntryInput& input)
@@ -92,7 +117,7 @@ BatchLine batch_line(Batch& batch, const Ledger& ledger, const LineInput& input)
 
 bool batch_input_complete(const Ledger& ledger, const Batch& batch, const BatchInput& input, const Date& today)
 {
-    if (!entry_date_allowed(ledger, input.date, today) || batch.lines.empty())
+    if (!date_accepted(ledger, input.date, input.stored_date, today) || batch.lines.empty())
         return false;
     return !(input.bank && input.bank->empty());
 }
@@ -101,6 +126,20 @@ NewNames new_names(const Batch& batch, const BatchInput& input)
 {
     return {static_cast<int>(batch.tmp_in_bunrui.size()), static_cast<int>(batch.tmp_out_bunrui.size()),
             input.bank && input.bank->is_new() ? 1 : 0};
+}
+
+std::optional<std::string> uncodable_text_message(const Batch& batch, const BatchInput& input)
+{
+    for (const BatchLine& line : batch.lines)
+        if (auto message = uncodable_message("摘要", line.description))
+            return message;
+    for (const auto* names : {&batch.tmp_in_bunrui, &batch.tmp_out_bunrui})
+        for (const std::string& name : *names)
+            if (auto message = uncodable_message("分類", name))
+                return message;
+    if (input.bank && input.bank->is_new())
+        return uncodable_message("金融機関名", input.bank->typed);
+    return std::nullopt;
 }
 
 BatchBooking booking_registering_names(Ledger& ledger, Batch& batch, BatchInput& input)

@@ -46,13 +46,20 @@ struct EntryInput {
     NameChoice category;  // unused by the transfers
     NameChoice account;   // used by the bank kinds only
     int32_t amount = 0;
+    // The date is the stored one of the entry being changed and the user left it as it was. It
+    // need not be a date the picker offers (29 February of a common year, a day after today): the
+    // entry stays where it is.
+    bool stored_date = false;
 };
 
-// Whether it may be posted: a date the entry windows accept, an amount of at least 1, a category
-// (unless a transfer) and for a bank kind an account, each picked or typed. The description may be
-// empty.
+// Whether it may be posted: a date the entry windows accept (or the stored date), an amount of at
+// least 1, a category (unless a transfer) and for a bank kind an account, each picked or typed. The
+// description may be empty.
 bool entry_input_complete(const Ledger& ledger, const EntryInput& input, const Date& today);
 NewNames new_names(const EntryInput& input);
+// A text no file could hold must not be posted or registered: the message that names the first text
+// of the input without a CP932 form (the description, a typed category or account name), or nullopt.
+std::optional<std::string> uncodable_text_message(const EntryInput& input);
 // Registers the typed category and account names (data_changed is set) and returns the entry to
 // post in input.date.month. The choices then hold the new rows, so that a second attempt after a
 // failed posting registers nothing twice.
@@ -76,12 +83,15 @@ BatchLine batch_line(Batch& batch, const Ledger& ledger, const LineInput& input)
 struct BatchInput {
     Date date;
     std::optional<NameChoice> bank;
+    bool stored_date = false;  // as EntryInput::stored_date, handed over by the entry window
 };
 
-// Whether the batch may be posted: a date the entry windows accept, an account picked or typed
-// when the bank is checked, and at least one line.
+// Whether the batch may be posted: a date the entry windows accept (or the stored date), an account
+// picked or typed when the bank is checked, and at least one line.
 bool batch_input_complete(const Ledger& ledger, const Batch& batch, const BatchInput& input, const Date& today);
 NewNames new_names(const Batch& batch, const BatchInput& input);
+// As for a single entry: a line's description, a new category name or a typed account.
+std::optional<std::string> uncodable_text_message(const Batch& batch, const BatchInput& input);
 // Registers a typed account and the batch's new category names (data_changed is set) and returns
 // how the lines are booked. As with a single entry, nothing is registered twice on a second attempt.
 BatchBooking booking_registering_names(Ledger& ledger, Batch& batch, BatchInput& input);

@@ -22,7 +22,11 @@ enum class PostingEnd {
     must_end,  // storage reported a fatal failure and showed its message: the run ends, unsaved
 };
 
-enum class NoticeKind { refusal, file_failure };
+enum class NoticeKind {
+    plain,         // an OK box without an icon: "メモリが足りません！"
+    refusal,       // the ledger's other guards
+    file_failure,  // a year file that could not be saved or repaired
+};
 
 struct PostingReport {
     PostingEnd end = PostingEnd::posted;

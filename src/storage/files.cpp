@@ -110,6 +110,16 @@ const WriteFault* fault_for(const WriteFault* fault, const std::string& path, Wr
 // Folders on FAT, exFAT and some network or FUSE file systems have no hard links.
 bool links_unsupported(int error) { return error == EPERM || error == EOPNOTSUPP || error == ENOSYS; }
 
+// A hard link; a test's fault can make the folder one without links, as FAT or exFAT are.
+bool make_link(const std::string& from, const std::string& to, const WriteFault* fault)
+{
+    if (fault && fault->no_hard_links) {
+        errno = EPERM;
+        return false;
+    }
+    return ::link(from.c_str(), to.c_str()) == 0;
+}
+
 // Copies a file to a new name that must not exist yet, synced; errno tells why when it fails.
 bool copy_file(const std::string& from, const std::string& to, const WriteFault* fault)
 {
@@ -334,7 +344,7 @@ std::optional<FileError> move_file(const std::string& from, const std::string& t
 std::optional<FileError> link_or_copy(const std::string& from, const std::string& to, const WriteFault* fault)
 {
     reach_step(fault);
-    if (::link(from.c_str(), to.c_str()) == 0)
+    if (make_link(from, to, fault))
         return std::nullopt;
     if (links_unsupported(errno) && copy_file(from, to, fault))
         return std::nullopt;

@@ -48,6 +48,8 @@ struct WriteFault {
     // Called before every fsync, rename, link and unlink of a write, so that a test can end the
     // process there as a crash or a power cut would.
     std::function<void()> before_step = {};
+    // The folder has no hard links (FAT, exFAT, some network folders): every link fails with EPERM.
+    bool no_hard_links = false;
 };
 
 // Runs the fault's before_step, if any.

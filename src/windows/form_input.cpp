@@ -54,10 +54,9 @@ form_input::form_input(AppContext& context, CorrectionLink* correction, QWidget*
     connect(cmd_multi, &QPushButton::clicked, this, &form_input::cmd_multi_Click);
     connect(cmd_clear, &QPushButton::clicked, this, &form_input::clear);
     connect(cmd_cansel, &QPushButton::clicked, this, &form_input::reject);
+    check_input();
     if (change_mode())
         cmd_input->setEnabled(false);  // "変更" becomes usable once something is changed
-    else
-        check_input();
 }
 
 void form_input::build_controls()
@@ -110,7 +109,7 @@ void form_input::select_kind(int16_t kind) { cmb_kind->setCurrentIndex(kind - 1)
 EntryInput form_input::input() const
 {
     return {cmb_date->value(),  txt_tekiyou->text().toStdString(), kind(), cmb_bunrui->choice(),
-            cmb_bank->choice(), txt_kingaku->amount()};
+            cmb_bank->choice(), txt_kingaku->amount(), cmb_date->keeps_stored()};
 }
 
 void form_input::show_entry_to_change()
@@ -120,7 +119,7 @@ void form_input::show_entry_to_change()
     const EntryRecord& entry =
         entry_at_link(ledger, link_at_position(ledger, slot_of_month(ledger, month), ledger.selected_index));
     h_hi = entry.day;
-    cmb_date->set_value({calendar_year_of(ledger, ledger.shown_year, month), month, entry.day});
+    cmb_date->show_stored({calendar_year_of(ledger, ledger.shown_year, month), month, entry.day});
     txt_tekiyou->setText(QString::fromStdString(entry.description));
     select_kind(entry.kind);
     if (category_side(entry.kind))
@@ -184,6 +183,8 @@ void form_input::check_input()
 void form_input::cmd_input_Click()
 {
     EntryInput entry = input();
+    if (!texts_storable(m_context, this, uncodable_text_message(entry)))
+        return;
     if (!registry_takes_new_names(m_context, this, new_names(entry)))
         return;
     const std::optional<int> fiscal_year = confirm_entry_posting(m_context, this, entry.date);
@@ -238,7 +239,7 @@ void form_input::cmd_multi_Click()
     form_multi batch(m_context, m_correction, h_hi, owner);
     const EntryInput entry = input();
     const std::optional<NameChoice> bank = is_bank_kind(entry.kind) ? std::optional(entry.account) : std::nullopt;
-    batch.take_over(entry.date, bank,
+    batch.take_over(entry.date, entry.stored_date, bank,
                     {entry.description, category_side(entry.kind).value_or(side_income), entry.category, entry.amount});
     m_context.dialogs.run_modal(batch);
     if (change_mode() || m_context.must_end) {

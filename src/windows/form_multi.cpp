@@ -147,9 +147,13 @@ void form_multi::build_controls()
     style::fix_dialog_size(this);
 }
 
-void form_multi::take_over(const Date& date, const std::optional<NameChoice>& bank, const LineInput& line)
+void form_multi::take_over(const Date& date, bool stored_date, const std::optional<NameChoice>& bank,
+                           const LineInput& line)
 {
-    cmb_date->set_value(date);
+    if (stored_date)
+        cmb_date->show_stored(date);
+    else
+        cmb_date->set_value(date);
     if (bank) {
         chk_bank->setChecked(true);
         cmb_bank->setEnabled(true);
@@ -206,7 +210,7 @@ void form_multi::hyoji()
 
 BatchInput form_multi::batch_input() const
 {
-    BatchInput input{cmb_date->value(), std::nullopt};
+    BatchInput input{cmb_date->value(), std::nullopt, cmb_date->keeps_stored()};
     if (chk_bank->isChecked())
         input.bank = cmb_bank->choice();
     return input;
@@ -327,6 +331,8 @@ void form_multi::cmd_clear_Click()
 void form_multi::cmd_input_Click()
 {
     BatchInput input = batch_input();
+    if (!texts_storable(m_context, this, uncodable_text_message(m_batch, input)))
+        return;
     if (!registry_takes_new_names(m_context, this, new_names(m_batch, input)))
         return;
     const std::optional<int> fiscal_year = confirm_entry_posting(m_context, this, input.date);

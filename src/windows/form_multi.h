@@ -39,9 +39,10 @@ public:
     const Batch& batch() const { return m_batch; }
     const Ledger& ledger() const { return m_context.ledger; }
 
-    // The hand-over from the entry window: its date, its bank when it names one, and its line as
-    // the first line (a typed category name becomes a new name of the batch).
-    void take_over(const Date& date, const std::optional<NameChoice>& bank, const LineInput& line);
+    // The hand-over from the entry window: its date (stored_date: the stored date of the entry being
+    // changed, kept as it is), its bank when it names one, and its line as the first line (a typed
+    // category name becomes a new name of the batch).
+    void take_over(const Date& date, bool stored_date, const std::optional<NameChoice>& bank, const LineInput& line);
 
     // Adds a line above the selected row, as the CSV import does.
     void add_multi_zenmo(std::string tekiyo, int16_t io, int16_t bunrui, int32_t kin);

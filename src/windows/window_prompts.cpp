@@ -31,7 +31,8 @@ DamagedYearAnswer WindowPrompts::ask_damaged_year(const std::string& message)
 
 void WindowPrompts::report_fatal(const std::string& message)
 {
-    m_dialogs.message(m_owner, QString::fromStdString(message), Dialogs::Icon::stop);
+    // The definition file's damage and version messages, a year that cannot be held: plain OK boxes.
+    m_dialogs.message(m_owner, QString::fromStdString(message));
 }
 
 void WindowPrompts::report_backup_failure(const std::string& message)

@@ -19,6 +19,15 @@ EntryInput input(int16_t kind, NameChoice category = picked(0), NameChoice accou
     return {{2026, 12, 1}, "昼食", kind, std::move(category), std::move(account), amount};
 }
 
+// The entry being changed, on a stored date the user left as it was.
+EntryInput stored(const Date& date)
+{
+    EntryInput in = input(kind_cash_expense);
+    in.date = date;
+    in.stored_date = true;
+    return in;
+}
+
 }  // namespace
 
 TEST(EntryInput, KindsChooseTheirCategorySide)
@@ -51,6 +60,8 @@ TEST(EntryInput, CompleteOnlyWithWhatItsKindNeeds)
         {"bank kind without account", input(kind_withdrawal, picked(0), typed("")), false},
         {"cash kind needs no account", input(kind_cash_income, picked(0), typed("")), true},
         {"bank income without account", input(kind_bank_income, picked(1), typed("")), false},
+        {"stored date after today", stored(future.date), true},
+        {"stored 29 February of a common year", stored({2027, 2, 29}), true},
     };
     const Ledger ledger = small_ledger();
     for (const Case& c : cases)
@@ -76,6 +87,39 @@ TEST(EntryInput, CountsOnlyTheTypedNamesItsKindUses)
         EXPECT_EQ(names.expense, c.expense) << c.name;
         EXPECT_EQ(names.accounts, c.accounts) << c.name;
     }
+}
+
+TEST(EntryInput, RefusesEveryTextItWouldStoreWithoutCp932Form)
+{
+    struct Case {
+        const char* name;
+        EntryInput input;
+        std::optional<std::string> message;
+    };
+    EntryInput description = input(kind_cash_expense);
+    description.description = "森鷗外";
+    const Case cases[] = {
+        {"plain texts", input(kind_bank_expense, typed("交際費"), typed("楽天")), std::nullopt},
+        {"description", description, "摘要「森鷗外」にはShift_JISで保存できない文字があります。"},
+        {"typed category", input(kind_cash_income, typed("鷗")), "分類「鷗」にはShift_JISで保存できない文字があります。"},
+        {"typed account", input(kind_withdrawal, picked(0), typed("🏦")),
+         "金融機関名「🏦」にはShift_JISで保存できない文字があります。"},
+        {"a name its kind does not use", input(kind_deposit, typed("鷗"), picked(0)), std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(uncodable_text_message(c.input), c.message) << c.name;
+
+    Batch batch;
+    batch.lines.push_back({"a", side_expense, 0, 10});
+    EXPECT_EQ(uncodable_text_message(batch, {{2026, 12, 1}, typed("楽天")}), std::nullopt);
+    EXPECT_EQ(uncodable_text_message(batch, {{2026, 12, 1}, typed("鷗")}),
+              "金融機関名「鷗」にはShift_JISで保存できない文字があります。");
+    batch.tmp_in_bunrui.push_back("臨時😀");
+    EXPECT_EQ(uncodable_text_message(batch, {{2026, 12, 1}, std::nullopt}),
+              "分類「臨時😀」にはShift_JISで保存できない文字があります。");
+    batch.lines.push_back({"森鷗外", side_expense, 0, 10});
+    EXPECT_EQ(uncodable_text_message(batch, {{2026, 12, 1}, std::nullopt}),
+              "摘要「森鷗外」にはShift_JISで保存できない文字があります。");
 }
 
 TEST(EntryInput, TypedNamesAreRegisteredOnce)
@@ -146,6 +190,8 @@ TEST(BatchInput, CompleteWithLinesAndAnAccountWhenTheBankIsChecked)
     EXPECT_FALSE(batch_input_complete(ledger, batch, {{2026, 12, 1}, typed("")}, today));
     EXPECT_TRUE(batch_input_complete(ledger, batch, {{2026, 12, 1}, typed("楽天")}, today));
     EXPECT_TRUE(batch_input_complete(ledger, batch, {{2026, 12, 1}, picked(1)}, today));
+    // The stored date of an entry being changed, handed over by the entry window.
+    EXPECT_TRUE(batch_input_complete(ledger, batch, {{2026, 12, 13}, std::nullopt, true}, today));
 }
 
 TEST(BatchInput, BookingRegistersTheTypedAccountAndTheNewCategoriesOnce)

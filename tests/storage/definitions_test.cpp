@@ -205,6 +205,8 @@ TEST(DefinitionsReader, TellsDamageFromAnotherVersionAndFromNoMagic)
     };
     const size_t settings_at = good.size() - 72 - 2;
     const size_t oldest_at = settings_at - 2;
+    // Rewriting such a file would drop its sums: the first entry sets the oldest year anew.
+    const std::string oldest_year_zero = with(oldest_at, 0).replace(oldest_at + 1, 1, 1, '\0');
     struct Case {
         const char* what;
         std::string bytes;
@@ -226,6 +228,7 @@ TEST(DefinitionsReader, TellsDamageFromAnotherVersionAndFromNoMagic)
         {"settings 100", with(settings_at, 100), DefinitionsStatus::damaged},
         {"settings 113", with(settings_at, 113), DefinitionsStatus::damaged},
         {"oldest year above 32767", with(oldest_at, 0x80), DefinitionsStatus::damaged},
+        {"oldest year 0 with sums", oldest_year_zero, DefinitionsStatus::damaged},
         {"extra bytes after the sums", good + "garbage", DefinitionsStatus::ok},
     };
     for (const Case& c : cases) {

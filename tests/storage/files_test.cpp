@@ -28,6 +28,7 @@ TEST(AtomicWrite, AWriteThatFailsMidwayLeavesThePreviousFileWhole)
         const WriteFault fault{"2005.zmo", stage, 4, 28};
         auto error = write_file_atomically(path, "new contents that are longer", &fault);
         ASSERT_TRUE(error);
+        EXPECT_EQ(error->path, path) << "the file the user knows, not its temporary file";
         EXPECT_EQ(error->reason, "No space left on device");
         EXPECT_EQ(folder_snapshot(folder.path()), (std::map<std::string, std::string>{{"2005.zmo", "previous contents"}}))
             << "no temporary file is left either";
@@ -80,6 +81,28 @@ TEST(AtomicWrite, AFolderThatCannotBeSyncedAfterTheRenamesStillHasTheNewFiles)
     // The record stays until the next start, which finds the files complete and only clears it.
     EXPECT_TRUE(test_support::file_exists_in(folder.path(), commit_record_name));
     ASSERT_EQ(finish_interrupted_commit(folder.path()), std::nullopt);
+    EXPECT_EQ(folder_snapshot(folder.path()),
+              (std::map<std::string, std::string>{{"zenmo.def", "new definitions"}, {"2005.zmo", "new year"}}));
+}
+
+TEST(AtomicWrite, WithoutHardLinksThePreviousFilesAreKeptByCopies)
+{
+    TempFolder folder;
+    const std::string definitions = folder.file("zenmo.def");
+    const std::string year = folder.file("2005.zmo");
+    ASSERT_FALSE(replace_files_atomically({{definitions, "old definitions"}, {year, "old year"}}));
+    const std::map<std::string, std::string> old_files{{"zenmo.def", "old definitions"}, {"2005.zmo", "old year"}};
+
+    // The year's rename fails after the definition file was replaced: its copy is put back.
+    WriteFault fault{"2005.zmo", WriteFault::Stage::rename, 0, 5};
+    fault.no_hard_links = true;
+    auto error = replace_files_atomically({{definitions, "new definitions"}, {year, "new year"}}, &fault);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->path, year);
+    EXPECT_EQ(folder_snapshot(folder.path()), old_files) << "no copy or temporary file is left either";
+
+    const WriteFault no_links{.no_hard_links = true};
+    ASSERT_FALSE(replace_files_atomically({{definitions, "new definitions"}, {year, "new year"}}, &no_links));
     EXPECT_EQ(folder_snapshot(folder.path()),
               (std::map<std::string, std::string>{{"zenmo.def", "new definitions"}, {"2005.zmo", "new year"}}));
 }

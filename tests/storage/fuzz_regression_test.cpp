@@ -11,14 +11,17 @@
 namespace tavelo {
 namespace {
 
+// The inputs kept in a folder; a missing or empty folder is a failure, or the test would pass
+// having read nothing.
 std::vector<std::string> inputs_in(const std::string& folder)
 {
     std::vector<std::string> paths;
     const std::string path = test_support::fixture_path("fuzz/" + folder);
-    if (!std::filesystem::exists(path))
-        return paths;
-    for (const auto& item : std::filesystem::directory_iterator(path))
-        paths.push_back(item.path().string());
+    if (std::filesystem::is_directory(path))
+        for (const auto& item : std::filesystem::directory_iterator(path))
+            paths.push_back(item.path().string());
+    if (paths.empty())
+        ADD_FAILURE() << "no inputs in " << path;
     return paths;
 }
 
@@ -41,6 +44,7 @@ TEST(FuzzRegression, DefinitionFilesReadOrAreRefusedAndWhatIsReadWritesBack)
 
 TEST(FuzzRegression, YearFilesLoadOrCancelAndWhatLoadsSavesBack)
 {
+    int saved_back = 0;
     for (const std::string& path : inputs_in("year_file")) {
         test_support::StorageFixture fixture({2026, 11, 20});
         std::filesystem::copy_file(path, fixture.file("2026.zmo"));
@@ -64,7 +68,9 @@ TEST(FuzzRegression, YearFilesLoadOrCancelAndWhatLoadsSavesBack)
             continue;
         ASSERT_TRUE(load_year(fixture.context, ledger).ok()) << path;
         EXPECT_EQ(ledger.entry_count, count) << path;
+        ++saved_back;
     }
+    EXPECT_GT(saved_back, 0) << "no input loaded, so nothing was saved back";
 }
 
 }  // namespace

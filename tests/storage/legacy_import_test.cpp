@@ -100,6 +100,13 @@ TEST(LegacyImport, ChoosesTheFiscalYearsOfTheRecords)
          monthly_records(4, 11, 15), 2005, {{2005, 9}, {2006, 2}}},
         {"the same data read the following January", {2007, 1, 20}, 1, monthly_records(4, 11, 15), 2005,
          {{2005, 9}, {2006, 2}}},
+        // October years over January to May: the chosen start falls after the last record's month.
+        {"January to May read in July, October start: this fiscal year", {2026, 7, 20}, 10,
+         monthly_records(1, 5), 2025, {{2025, 5}}},
+        {"the same data read in November, when a new fiscal year has begun", {2026, 11, 20}, 10,
+         monthly_records(1, 5), 2025, {{2025, 5}}},
+        {"the same data read in March: May lies after today, so the data is last year's", {2026, 3, 5}, 10,
+         monthly_records(1, 5), 2024, {{2024, 5}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -426,7 +426,7 @@ TEST(SaveYear, AFailedSaveChangesNothingInMemoryOrOnDisk)
         fixture.context.write_fault = &fault;
         StorageResult result = save_year(fixture.context, ledger);
         EXPECT_EQ(result.status, StorageStatus::save_failed) << fault.file_name;
-        EXPECT_EQ(result.error.path.substr(0, fixture.file(fault.file_name).size()), fixture.file(fault.file_name));
+        EXPECT_EQ(result.error.path, fixture.file(fault.file_name));
         EXPECT_FALSE(result.error.reason.empty());
         EXPECT_EQ(ledger.data_changed, 1);
         EXPECT_EQ(ledger.cash_flows, flows);

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "storage/definitions.h"
 #include "support/scripted_dialogs.h"
 #include "windows/form_mainbank.h"
 #include "windows/form_msgbox.h"
@@ -191,11 +192,17 @@ private slots:
         when_modal<form_msgbox>([](form_msgbox* window) { window->cmd_patch->click(); });
         QCOMPARE(prompts.ask_damaged_year("ファイルXは異常です！"), DamagedYearAnswer::repair);
 
+        // The definition file's damage and version messages: OK boxes without an icon.
         prompts.report_fatal("ファイルXは異常です！");
-        QCOMPARE(dialogs.messages.size(), 1);
+        prompts.report_fatal(version_refusal_message(120));
+        QCOMPARE(dialogs.messages.size(), 2);
         QCOMPARE(dialogs.messages[0].text, QStringLiteral("ファイルXは異常です！"));
-        QCOMPARE(dialogs.messages[0].icon, Dialogs::Icon::stop);
-        QCOMPARE(dialogs.messages[0].title, QStringLiteral("Tavelo"));
+        QCOMPARE(dialogs.messages[1].text,
+                 QStringLiteral("このプログラムでは読めません。\rプログラムバージョン1.20以降を御使用ください。"));
+        for (const ScriptedDialogs::Shown& shown : dialogs.messages) {
+            QCOMPARE(shown.icon, Dialogs::Icon::information);
+            QCOMPARE(shown.title, QStringLiteral("Tavelo"));
+        }
     }
 };
 

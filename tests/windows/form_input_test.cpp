@@ -48,11 +48,62 @@ void confirm(WindowFixture& f, form_input& w)
     w.cmd_input->click();
 }
 
+// Changes the entry's date to 3 February 2026, in fiscal year 2025, and confirms.
+void move_into_fiscal_2025(WindowFixture& f, form_input& w)
+{
+    w.cmb_date->set_value({2026, 2, 3});
+    confirm(f, w);
+}
+
+void confirm_batch(WindowFixture& f, form_multi& w)
+{
+    f.dialogs.answer_yes_no({true});
+    w.cmd_input->click();
+}
+
 void write_damaged_year(WindowFixture& f, int fiscal_year)
 {
     QFile file(QString::fromStdString(year_file_path_for(f.context.data_folder, fiscal_year)));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("not a record\r\n");
+}
+
+const EntryRecord& entry_at(const Ledger& ledger, int month, int index)
+{
+    return ledger.entries[chain_links(ledger, slot_of_month(ledger, month))[static_cast<size_t>(index)] - 1];
+}
+
+// Change mode on the entry at month / index of the loaded year.
+void select_entry(WindowFixture& f, int month, int index)
+{
+    f.ledger.selected_month = static_cast<int16_t>(month);
+    f.ledger.selected_index = static_cast<int16_t>(index);
+}
+
+// "a" on 5 May and "b" on 6 May of 2026, and change mode on "a".
+void change_first_of_two_in_may(WindowFixture& f)
+{
+    QVERIFY(insert_entry(f.ledger, 5, record(5, kind_cash_expense, 100, "a"), true).ok());
+    QVERIFY(insert_entry(f.ledger, 5, record(6, kind_cash_expense, 100, "b"), true).ok());
+    select_entry(f, 5, 0);
+}
+
+QString year_file(const WindowFixture& f, int fiscal_year)
+{
+    return QString::fromStdString(year_file_path_for(f.context.data_folder, fiscal_year));
+}
+
+// The descriptions of one month of a year as its file holds them.
+QStringList stored_month(WindowFixture& f, int fiscal_year, int month)
+{
+    Ledger copy = f.ledger;
+    StorageContext storage = f.context.storage();
+    if (copy.data_changed == 1 && !save_year(storage, copy).ok())
+        return {QStringLiteral("(not saved)")};
+    copy.shown_year = static_cast<int16_t>(fiscal_year);
+    if (!load_year(storage, copy).ok())
+        return {QStringLiteral("(not loaded)")};
+    return month_descriptions(copy, month);
 }
 
 }  // namespace
@@ -183,9 +234,18 @@ private slots:
             QTRY_VERIFY(combo->view()->isVisible());
             combo->hidePopup();
         }
+        // The key opens the list, then takes its effect there: it moves the highlight a page; what
+        // is chosen changes only when the user takes the highlighted item.
+        QTest::keyClick(w.cmb_kind, Qt::Key_PageDown);
+        QTRY_VERIFY(w.cmb_kind->view()->isVisible());
+        QCOMPARE(w.cmb_kind->view()->currentIndex().row(), w.cmb_kind->count() - 1);
+        QCOMPARE(w.cmb_kind->currentIndex(), 0);
+        w.cmb_kind->hidePopup();
+        w.cmb_kind->setCurrentIndex(5);
         QTest::keyClick(w.cmb_kind, Qt::Key_PageUp);
         QTRY_VERIFY(w.cmb_kind->view()->isVisible());
-        QCOMPARE(w.cmb_kind->currentIndex(), 0);  // the key opens the list and picks nothing
+        QCOMPARE(w.cmb_kind->view()->currentIndex().row(), 0);
+        QCOMPARE(w.cmb_kind->currentIndex(), 5);
         w.cmb_kind->hidePopup();
     }
 
@@ -258,9 +318,26 @@ private slots:
         WindowFixture f;
         prepare_ledger(f);
         form_input w(f.context);
+        // With the disk full the loaded year cannot be saved, at once (the user keeps working) nor
+        // before another year is loaded: nothing is loaded or posted then, the message names the
+        // year file and the reason, and the input stays.
+        const WriteFault full_disk{"2026.zmo", WriteFault::Stage::data, 10, 28};
+        f.context.write_fault = &full_disk;
         fill(w, {2026, 12, 1}, QStringLiteral("今年度"), 100);
-        confirm(f, w);
+        confirm(f, w);  // the failed-save box is answered 保存せずに続ける
+        QCOMPARE(f.dialogs.choices.size(), 1);
         fill(w, {2026, 3, 10}, QStringLiteral("前年度"), 200);  // March belongs to fiscal year 2025
+        confirm(f, w);
+        QCOMPARE(f.dialogs.message_texts(), QStringList{year_file(f, 2026) + QStringLiteral(": No space left on device")});
+        QCOMPARE(f.dialogs.messages[0].icon, Dialogs::Icon::stop);
+        QCOMPARE(f.ledger.shown_year, 2026);
+        QCOMPARE(f.ledger.entry_count, 1);
+        QCOMPARE(f.ledger.data_changed, 1);
+        QCOMPARE(w.txt_tekiyou->text(), QStringLiteral("前年度"));
+        QCOMPARE(w.txt_kingaku->amount(), 200);
+        QVERIFY(!QFile::exists(year_file(f, 2026)));
+
+        f.context.write_fault = nullptr;  // room again
         confirm(f, w);
         QVERIFY(file_exists(year_file_path_for(f.context.data_folder, 2026)));
         QCOMPARE(f.ledger.shown_year, 2025);
@@ -396,15 +473,11 @@ private slots:
     {
         WindowFixture f;
         prepare_ledger(f);
-        QVERIFY(insert_entry(f.ledger, 5, record(5, kind_cash_expense, 100, "a"), true).ok());
-        QVERIFY(insert_entry(f.ledger, 5, record(6, kind_cash_expense, 100, "b"), true).ok());
+        change_first_of_two_in_may(f);
         write_damaged_year(f, 2025);
-        f.ledger.selected_month = 5;
-        f.ledger.selected_index = 0;
         CorrectionLink link;
         form_input w(f.context, &link);
-        w.cmb_date->set_value({2026, 2, 3});
-        confirm(f, w);
+        move_into_fiscal_2025(f, w);
         QCOMPARE(f.prompts.damaged_messages.size(), 1u);
         QVERIFY(!link.changed);
         QCOMPARE(link.m_is_retry, 0);
@@ -414,6 +487,181 @@ private slots:
         QCOMPARE(f.ledger.data_changed, 0);
         QCOMPARE(saved_descriptions(f, 2026), (QStringList{"a", "b"}));
         QCOMPARE(w.txt_tekiyou->text(), QStringLiteral("a"));
+    }
+
+    void change_mode_offers_the_batch_window_for_the_kinds_it_books_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("batch");
+        QTest::newRow("出金") << int(kind_cash_expense) << true;
+        QTest::newRow("自動振込") << int(kind_bank_income) << true;
+        QTest::newRow("預金預入") << int(kind_deposit) << false;
+    }
+    void change_mode_offers_the_batch_window_for_the_kinds_it_books()
+    {
+        QFETCH(int, kind);
+        WindowFixture f;
+        prepare_ledger(f);
+        QVERIFY(insert_entry(f.ledger, 5, record(5, kind, 100, "a", 1, 1), true).ok());
+        select_entry(f, 5, 0);
+        CorrectionLink link;
+        form_input w(f.context, &link);
+        QVERIFY(!w.cmd_input->isEnabled());  // "変更" waits for a change
+        QTEST(w.cmd_multi->isEnabled(), "batch");
+    }
+
+    void change_mode_keeps_a_stored_day_the_calendar_cannot_show_data()
+    {
+        QTest::addColumn<int>("year");
+        QTest::addColumn<int>("month");
+        QTest::addColumn<int>("day");
+        QTest::addColumn<bool>("through_batch");
+        // Fiscal year 2025 runs from April 2025 to March 2026, a common year.
+        QTest::newRow("29 February") << 2025 << 2 << 29 << false;
+        QTest::newRow("after today") << 2026 << 12 << 25 << false;
+        QTest::newRow("29 February, batch") << 2025 << 2 << 29 << true;
+        QTest::newRow("after today, batch") << 2026 << 12 << 25 << true;
+    }
+    void change_mode_keeps_a_stored_day_the_calendar_cannot_show()
+    {
+        QFETCH(int, year);
+        QFETCH(int, month);
+        QFETCH(int, day);
+        QFETCH(bool, through_batch);
+        WindowFixture f;
+        prepare_ledger(f);
+        f.ledger.shown_year = static_cast<int16_t>(year);
+        QVERIFY(insert_entry(f.ledger, month, record(1, kind_cash_expense, 100, "a"), true).ok());
+        QVERIFY(insert_entry(f.ledger, month, record(day, kind_cash_expense, 100, "b"), true).ok());
+        select_entry(f, month, 1);
+        CorrectionLink link;
+        form_input w(f.context, &link);
+        w.txt_kingaku->set_amount(150);  // only the amount changes
+        QVERIFY(w.cmd_input->isEnabled());
+        if (through_batch) {
+            f.dialogs.answer_window<form_multi>([&](form_multi& batch) { confirm_batch(f, batch); });
+            w.cmd_multi->click();
+        } else {
+            confirm(f, w);
+        }
+        QVERIFY(link.changed);
+        QCOMPARE(int(f.ledger.shown_year), year);
+        QCOMPARE(int(f.ledger.selected_month), month);
+        QCOMPARE(int(f.ledger.selected_index), 1);
+        QCOMPARE(month_descriptions(f.ledger, month), (QStringList{"a", "b"}));
+        QCOMPARE(int(entry_at(f.ledger, month, 1).day), day);
+        QCOMPARE(entry_at(f.ledger, month, 1).amount, 150);
+    }
+
+    void a_description_without_cp932_form_is_not_posted()
+    {
+        WindowFixture f;
+        prepare_ledger(f);
+        QVERIFY(insert_entry(f.ledger, 5, record(5, kind_cash_expense, 100, "a"), true).ok());
+        select_entry(f, 5, 0);
+        CorrectionLink link;
+        form_input w(f.context, &link);
+        w.txt_tekiyou->setText(QStringLiteral("森鷗外"));  // as a text the program sets, unchecked
+        w.txt_kingaku->set_amount(150);
+        confirm(f, w);
+        QCOMPARE(f.dialogs.message_texts(),
+                 QStringList{QStringLiteral("摘要「森鷗外」にはShift_JISで保存できない文字があります。")});
+        QVERIFY(!link.changed);
+        QCOMPARE(entry_at(f.ledger, 5, 0).description, std::string("a"));
+        QCOMPARE(entry_at(f.ledger, 5, 0).amount, 100);
+
+        // A typed name that no file could hold is not registered either.
+        w.txt_tekiyou->setText(QStringLiteral("森"));
+        w.cmb_bunrui->show_choice({-1, "鷗外"});
+        f.dialogs.clear();
+        confirm(f, w);
+        QCOMPARE(f.dialogs.message_texts(),
+                 QStringList{QStringLiteral("分類「鷗外」にはShift_JISで保存できない文字があります。")});
+        QCOMPARE(f.ledger.expense_category_count, 2);
+    }
+
+    void memory_running_out_is_told_in_a_plain_box()
+    {
+        WindowFixture f;
+        prepare_ledger(f);
+        for (int i = 0; i < max_entries; ++i)
+            QVERIFY(insert_entry(f.ledger, 5, record(1, kind_cash_income, 1, ""), true).ok());
+        form_input w(f.context);
+        fill(w, {2026, 6, 1}, QStringLiteral("もう一つ"), 100);
+        confirm(f, w);
+        QCOMPARE(f.dialogs.messages.size(), 1);
+        QCOMPARE(f.dialogs.messages[0].text, QStringLiteral("メモリが足りません！"));
+        QCOMPARE(f.dialogs.messages[0].icon, Dialogs::Icon::information);
+        QCOMPARE(f.dialogs.messages[0].title, QStringLiteral("Tavelo"));
+        QCOMPARE(w.txt_tekiyou->text(), QStringLiteral("もう一つ"));
+    }
+
+    void a_move_whose_old_year_cannot_be_saved_puts_the_entry_back()
+    {
+        WindowFixture f;
+        prepare_ledger(f);
+        change_first_of_two_in_may(f);
+        const WriteFault full_disk{"2026.zmo", WriteFault::Stage::data, 10, 28};
+        f.context.write_fault = &full_disk;
+        CorrectionLink link;
+        form_input w(f.context, &link);
+        move_into_fiscal_2025(f, w);
+        QCOMPARE(f.dialogs.message_texts(), QStringList{year_file(f, 2026) + QStringLiteral(": No space left on device")});
+        QCOMPARE(f.ledger.shown_year, 2026);
+        QCOMPARE(month_descriptions(f.ledger, 5), (QStringList{"a", "b"}));
+        QCOMPARE(f.ledger.data_changed, 1);
+        QCOMPARE(link.m_is_retry, 0);
+        QVERIFY(!link.changed);
+        QVERIFY(w.result() != QDialog::Accepted);
+
+        f.context.write_fault = nullptr;  // room again: the move goes through
+        confirm(f, w);
+        QVERIFY(link.changed);
+        QCOMPARE(stored_month(f, 2026, 5), QStringList{"b"});
+        QCOMPARE(stored_month(f, 2025, 2), QStringList{"a"});
+    }
+
+    void a_move_whose_old_year_cannot_be_loaded_again_is_inserted_once_on_retry()
+    {
+        WindowFixture f;
+        prepare_ledger(f);
+        change_first_of_two_in_may(f);
+        write_damaged_year(f, 2025);
+        // While 2025 is reported damaged, 2026 (just saved without the entry) is spoilt as well, so
+        // the entry can go back nowhere.
+        QByteArray saved_2026;
+        f.prompts.when_damaged = [&](const std::string&) {
+            if (!saved_2026.isEmpty())
+                return;
+            QFile saved(year_file(f, 2026));
+            QVERIFY(saved.open(QIODevice::ReadOnly));
+            saved_2026 = saved.readAll();
+            saved.close();
+            write_damaged_year(f, 2026);
+        };
+        CorrectionLink link;
+        form_input w(f.context, &link);
+        move_into_fiscal_2025(f, w);
+        QCOMPARE(f.prompts.damaged_messages.size(), 2u);
+        QCOMPARE(link.m_is_retry, -1);
+        QVERIFY(!link.changed);
+        QCOMPARE(f.ledger.shown_year, 0);
+        QCOMPARE(f.ledger.entry_count, 0);
+
+        // Both files are readable again; the next "変更" only inserts.
+        f.prompts.when_damaged = nullptr;
+        QVERIFY(QFile::remove(year_file(f, 2025)));
+        QFile file(year_file(f, 2026));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(saved_2026);
+        file.close();
+        confirm(f, w);
+        QVERIFY(link.changed);
+        QCOMPARE(link.m_is_retry, 0);
+        QCOMPARE(f.ledger.shown_year, 2025);
+        QCOMPARE(f.ledger.entry_count, 1);
+        QCOMPARE(stored_month(f, 2025, 2), QStringList{"a"});
+        QCOMPARE(stored_month(f, 2026, 5), QStringList{"b"});
     }
 
     void a_minimised_change_window_hides_itself_for_the_correction_window()

@@ -164,9 +164,9 @@ private slots:
         QCOMPARE(asked.buttons, (QStringList{QStringLiteral("再試行"), QStringLiteral("保存せずに終了")}));
         QCOMPARE(asked.cancel_index, 0);
         QCOMPARE(asked.icon, Dialogs::Icon::stop);
-        // The path is the file being written (its temporary name while the data is written).
-        QVERIFY(asked.text.contains(definitions_file(fixture)));
-        QVERIFY(asked.text.contains(QString::fromLocal8Bit(strerror(28))));
+        // A line of its own names the file being replaced, not its temporary file, and one the reason.
+        QVERIFY(asked.text.split(u'\n').contains(definitions_file(fixture)));
+        QVERIFY(asked.text.split(u'\n').contains(QString::fromLocal8Bit(strerror(28))));
         QVERIFY(QFile::exists(definitions_file(fixture)));
         QCOMPARE(fixture.ledger.data_changed, 0);
     }
@@ -196,8 +196,8 @@ private slots:
                     button->click();
         });
         menu.close();
-        QVERIFY(text.contains(definitions_file(fixture)));
-        QVERIFY(text.contains(QString::fromLocal8Bit(strerror(28))));
+        QVERIFY(text.split(u'\n').contains(definitions_file(fixture)));
+        QVERIFY(text.split(u'\n').contains(QString::fromLocal8Bit(strerror(28))));
         QCOMPARE(finished.count(), 1);
         QCOMPARE(finished[0][0].toInt(), EXIT_SUCCESS);
         QVERIFY(!menu.isVisible());

@@ -213,6 +213,22 @@ private slots:
         QCOMPARE(w.batch().lines.size(), 2u);
     }
 
+    void a_line_no_file_could_hold_stops_the_batch_before_anything_is_registered()
+    {
+        WindowFixture f;
+        prepare_ledger(f);
+        form_multi w(f.context, nullptr, 0);
+        add_through_dialog(f.dialogs, w, {QStringLiteral("昼食"), 1, 0, 300, QStringLiteral("交際費")});
+        w.add_multi_zenmo("森鷗外", side_expense, 0, 70);  // as a line the program adds, unchecked
+        w.hyoji();
+        confirm(f, w);
+        QCOMPARE(f.dialogs.message_texts(),
+                 QStringList{QStringLiteral("摘要「森鷗外」にはShift_JISで保存できない文字があります。")});
+        QCOMPARE(f.ledger.entry_count, 0);
+        QCOMPARE(f.ledger.expense_category_count, 2);
+        QVERIFY(w.result() != QDialog::Accepted);
+    }
+
     void a_batch_of_another_fiscal_year_saves_and_loads()
     {
         WindowFixture f;

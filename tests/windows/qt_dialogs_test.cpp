@@ -87,6 +87,7 @@ private slots:
         QCOMPARE(dialogs.ask_yes_no(nullptr, QStringLiteral("これでいいですか？")), answer);
         QCOMPARE(seen.title, QStringLiteral("Tavelo"));
         QCOMPARE(seen.text, QStringLiteral("これでいいですか？"));
+        QCOMPARE(seen.icon, QMessageBox::NoIcon);
         QCOMPARE(seen.buttons.size(), 2);
         QVERIFY(seen.buttons.contains(QStringLiteral("はい")));
         QVERIFY(seen.buttons.contains(QStringLiteral("いいえ")));

@@ -1,6 +1,8 @@
 // A line edit whose text is limited to a number of CP932 bytes (a full-width character counts 2)
-// and holds only characters that have a CP932 form. A key, paste or input-method commit that
-// would break either rule is refused whole, with a beep.
+// and takes no character without a CP932 form. Every change the user makes (keys, paste, drop,
+// input-method commits) is judged by what it does to the text, whatever the text was: one the
+// program set longer than the limit can be shortened, never lengthened. A refused change is refused
+// whole, with a beep; for a character without a CP932 form the user is also told why, once a run.
 #pragma once
 
 #include <QLineEdit>
@@ -21,8 +23,5 @@ public:
 private:
     int m_max_bytes;
 };
-
-// True when a text fits the limit and every character has a CP932 form.
-bool fits_cp932_limit(const QString& text, int max_bytes);
 
 }  // namespace tavelo

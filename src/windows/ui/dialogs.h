@@ -35,6 +35,19 @@ public:
     virtual int run_modal(QDialog& window) = 0;
     // The system beep for a refused key.
     virtual void beep() = 0;
+
+    // Tells why a typed character was refused (no file could hold it), the first time in a run only:
+    // later refusals beep and no more.
+    void explain_uncodable_character(QWidget* parent)
+    {
+        if (m_uncodable_explained)
+            return;
+        m_uncodable_explained = true;
+        message(parent, QStringLiteral("Shift_JISで保存できない文字です"));
+    }
+
+private:
+    bool m_uncodable_explained = false;
 };
 
 }  // namespace tavelo

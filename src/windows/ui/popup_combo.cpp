@@ -1,5 +1,7 @@
 #include "windows/ui/popup_combo.h"
 
+#include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -17,6 +19,9 @@ void PopupComboBox::keyPressEvent(QKeyEvent* event)
     if (QGuiApplication::platformName() == QLatin1String("xcb"))
         QCursor::setPos(mapToGlobal(QPoint(width() - 1, 0)));
     showPopup();
+    // Then the key takes its effect in the list it opened: the highlight moves a page.
+    if (view()->isVisible())
+        QCoreApplication::sendEvent(view(), event);
 }
 
 }  // namespace tavelo

@@ -23,12 +23,35 @@ bool registry_takes_new_names(AppContext& context, QWidget* parent, const NewNam
     return false;
 }
 
+bool texts_storable(AppContext& context, QWidget* parent, const std::optional<std::string>& refusal)
+{
+    if (!refusal)
+        return true;
+    context.dialogs.message(parent, QString::fromStdString(*refusal), Dialogs::Icon::warning);
+    return false;
+}
+
+namespace {
+
+Dialogs::Icon notice_icon(NoticeKind kind)
+{
+    switch (kind) {
+    case NoticeKind::plain:
+        return Dialogs::Icon::information;
+    case NoticeKind::refusal:
+        return Dialogs::Icon::warning;
+    case NoticeKind::file_failure:
+        return Dialogs::Icon::stop;
+    }
+    return Dialogs::Icon::stop;
+}
+
+}  // namespace
+
 PostingEnd tell_posting_report(AppContext& context, QWidget* parent, const PostingReport& report)
 {
-    if (!report.message.empty()) {
-        const Dialogs::Icon icon = report.kind == NoticeKind::refusal ? Dialogs::Icon::warning : Dialogs::Icon::stop;
-        context.dialogs.message(parent, QString::fromStdString(report.message), icon);
-    }
+    if (!report.message.empty())
+        context.dialogs.message(parent, QString::fromStdString(report.message), notice_icon(report.kind));
     if (report.end == PostingEnd::must_end) {
         context.must_end = true;
         return report.end;

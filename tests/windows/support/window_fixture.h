@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QTemporaryDir>
+#include <functional>
 
 #include "ledger/ledger.h"
 #include "storage/clock.h"
@@ -28,6 +29,8 @@ public:
     DamagedYearAnswer ask_damaged_year(const std::string& message) override
     {
         damaged_messages.push_back(message);
+        if (when_damaged)
+            when_damaged(message);
         return damaged_answer;
     }
     void report_fatal(const std::string& message) override { fatal_messages.push_back(message); }
@@ -35,6 +38,8 @@ public:
     StartSettings start_settings;
     std::string main_bank = "みずほ";
     DamagedYearAnswer damaged_answer = DamagedYearAnswer::cancel;
+    // Runs while the damaged-file question is up, to change the folder at that moment.
+    std::function<void(const std::string&)> when_damaged;
     int start_settings_asked = 0;
     int main_bank_asked = 0;
     std::vector<std::string> damaged_messages;
