@@ -72,7 +72,7 @@ BENCHMARK(BM_PostIntoFullYear)->Unit(benchmark::kMicrosecond);
 static void BM_PostIntoTenthYear(benchmark::State& state) { post_one(state, 3276); }
 BENCHMARK(BM_PostIntoTenthYear)->Unit(benchmark::kMicrosecond);
 
-// A batch of five lines, checked as a whole on a copy of the year: the dearest posting a window makes.
+// A batch of five lines, judged as a whole before any of it is posted: the dearest posting a window makes.
 static void BM_PostBatchIntoFullYear(benchmark::State& state)
 {
     Ledger ledger = year_of(max_entries - 5);

@@ -1,5 +1,6 @@
 // Any bytes as a year file, read through load_year with a damaged-file answer that cancels: it must
-// load or cancel (or end for want of room), never crash; a loaded year must save and load back.
+// load or cancel (or end for want of room), never crash; a loaded year must save and load back. The
+// fast reader must agree with the general one, and lines decoded piece by piece with the whole text.
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -80,6 +81,26 @@ void check_plain_reader(std::string_view bytes)
     }
 }
 
+// Decoding a piece at a time must give the lines of the whole decoded text, wherever pieces end.
+void check_pieces(std::string_view bytes)
+{
+    const auto text = from_cp932(bytes);
+    DecodingCursor lines(bytes, 1 + bytes.size() % 7);
+    if (!text) {
+        while (!lines.at_end())
+            lines.advance();
+        if (!lines.failed())
+            std::abort();
+        return;
+    }
+    LineCursor whole(*text);
+    for (; !lines.at_end(); lines.advance(), whole.advance())
+        if (whole.at_end() || lines.line() != whole.line())
+            std::abort();
+    if (lines.failed() || !whole.at_end())
+        std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -92,6 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CancellingPrompts prompts;
     StorageContext context{folder, clock, prompts};
     check_plain_reader(bytes);
+    check_pieces(bytes);
     Ledger ledger = ledger_for(size % 2 == 0);
 
     // First as it comes: the stored sums are 0, so most inputs end in the cancelled dialog.

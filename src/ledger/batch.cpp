@@ -22,19 +22,6 @@ const std::vector<std::string>& new_names(const Batch& batch, int16_t side)
     return side == side_income ? batch.tmp_in_bunrui : batch.tmp_out_bunrui;
 }
 
-PostResult insert_lines(Ledger& ledger, const BatchBooking& booking, const std::vector<BatchLine>& lines)
-{
-    PostResult first;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        PostResult result = insert_entry(ledger, booking.month, batch_record(lines[i], booking), true);
-        if (!result.ok())
-            return result;
-        if (i == 0)
-            first = result;
-    }
-    return first;
-}
-
 }  // namespace
 
 void add_line(Batch& batch, BatchLine line)
@@ -145,28 +132,25 @@ EntryRecord batch_record(const BatchLine& line, const BatchBooking& booking)
     return record;
 }
 
+std::vector<EntryRecord> batch_records(const BatchBooking& booking, const std::vector<BatchLine>& lines)
+{
+    std::vector<EntryRecord> records;
+    records.reserve(lines.size());
+    for (const BatchLine& line : lines)
+        records.push_back(batch_record(line, booking));
+    return records;
+}
+
 PostResult post_batch(Ledger& ledger, const BatchBooking& booking, const std::vector<BatchLine>& lines)
 {
-    return post_as_one(ledger, [&](Ledger& trial) { return insert_lines(trial, booking, lines); });
+    return post_group(ledger, {entries_in_month(booking.month, batch_records(booking, lines))});
 }
 
 PostResult post_batch_over_entry(Ledger& ledger, const BatchBooking& booking, int position,
                                  const std::vector<BatchLine>& lines)
 {
-    return post_as_one(ledger, [&](Ledger& trial) {
-        if (lines.empty())
-            return PostResult{};
-        if (PostStatus status = change_entry(trial, booking.month, position, batch_record(lines[0], booking));
-            status != PostStatus::ok)
-            return PostResult{status, 0};
-        for (size_t i = 1; i < lines.size(); ++i) {
-            PostResult result = insert_entry_at(trial, booking.month, position + static_cast<int>(i),
-                                                batch_record(lines[i], booking));
-            if (!result.ok())
-                return result;
-        }
-        return PostResult{PostStatus::ok, static_cast<int16_t>(position + 1)};
-    });
+    return post_group(ledger, {entries_in_month(booking.month, batch_records(booking, lines)), Superseded::replaced,
+                               booking.month, position});
 }
 
 }  // namespace tavelo

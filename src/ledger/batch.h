@@ -9,7 +9,6 @@
 
 #include "ledger/ledger.h"
 #include "ledger/posting.h"
-#include "ledger/posting_group.h"
 
 namespace tavelo {
 
@@ -78,12 +77,14 @@ struct BatchBooking {
     int16_t account = 0;
 };
 EntryRecord batch_record(const BatchLine& line, const BatchBooking& booking);
+std::vector<EntryRecord> batch_records(const BatchBooking& booking, const std::vector<BatchLine>& lines);
 
-// Inserts every line in batch order by its day. All or nothing: when any line is refused the ledger is
-// left as it was and the status tells why. position is the first line's 1-based chain position.
+// Inserts every line in batch order by its day. All or nothing, judged by the year the whole batch
+// leaves: when it is refused the ledger is left as it was and the status tells why. position is the
+// first line's 1-based chain position.
 PostResult post_batch(Ledger& ledger, const BatchBooking& booking, const std::vector<BatchLine>& lines);
 // Replaces the entry at the 0-based position of booking.month with the first line and places the
-// others right after it, in batch order. All or nothing.
+// others right after it, in batch order. All or nothing, judged as post_batch.
 PostResult post_batch_over_entry(Ledger& ledger, const BatchBooking& booking, int position,
                                  const std::vector<BatchLine>& lines);
 }  // namespace tavelo

@@ -4,12 +4,6 @@
 
 namespace tavelo {
 
-int slot_of_month(const Ledger& ledger, int month)
-{
-    assert(month >= 1 && month <= 12);
-    return (month - ledger.start_month + 12) % 12;
-}
-
 int month_of_slot(const Ledger& ledger, int slot)
 {
     assert(slot >= 0 && slot <= 11);
@@ -38,19 +32,6 @@ int days_in_month(int year, int month)
 {
     const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
     return month == 2 && !leap ? 28 : most_days_in_month(month);
-}
-
-int most_days_in_month(int month)
-{
-    switch (month) {
-    case 1: case 3: case 5: case 7: case 8: case 10: case 12:
-        return 31;
-    case 4: case 6: case 9: case 11:
-        return 30;
-    case 2:
-        return 29;
-    }
-    return 0;
 }
 
 int last_month_of_fiscal_year(const Ledger& ledger)

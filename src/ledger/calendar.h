@@ -2,6 +2,7 @@
 // and the fiscal year's caption. Pure functions of the ledger's start month and year naming.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <string>
 
@@ -16,13 +17,29 @@ struct Date {
     auto operator<=>(const Date&) const = default;
 };
 
-int slot_of_month(const Ledger& ledger, int month);
+// Inline, as the two below: a year being loaded asks them for every entry.
+inline int slot_of_month(const Ledger& ledger, int month)
+{
+    assert(month >= 1 && month <= 12);
+    return (month - ledger.start_month + 12) % 12;
+}
 int month_of_slot(const Ledger& ledger, int slot);
 int fiscal_year_of(const Ledger& ledger, int year, int month);
 int calendar_year_of(const Ledger& ledger, int fiscal_year, int month);
 int days_in_month(int year, int month);
 // The most days the month has in any year (29 for February); 0 outside 1..12.
-int most_days_in_month(int month);
+inline int most_days_in_month(int month)
+{
+    switch (month) {
+    case 1: case 3: case 5: case 7: case 8: case 10: case 12:
+        return 31;
+    case 4: case 6: case 9: case 11:
+        return 30;
+    case 2:
+        return 29;
+    }
+    return 0;
+}
 // Calendar month in which the fiscal year ends (the month before the start month).
 int last_month_of_fiscal_year(const Ledger& ledger);
 // The last four characters of a year's decimal text, as file names and captions show years.

@@ -23,8 +23,20 @@ public:
 
     std::optional<std::string> convert(std::string_view input)
     {
+        std::string output;
+        auto done = convert_into(input, output);
+        if (!done)
+            return std::nullopt;
+        output.resize(*done);
+        return output;
+    }
+
+    // Converts into output's room, growing it when it is too small.
+    std::optional<size_t> convert_into(std::string_view input, std::string& output)
+    {
         iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-        std::string output(input.size() * 2 + 8, '\0');
+        if (output.size() < input.size() * 2 + 8)
+            output.resize(input.size() * 2 + 8);
         char* in = const_cast<char*>(input.data());
         size_t in_left = input.size();
         size_t done = 0;
@@ -39,8 +51,7 @@ public:
                 return std::nullopt;
             output.resize(output.size() * 2);
         }
-        output.resize(done);
-        return output;
+        return done;
     }
 
 private:
@@ -93,6 +104,17 @@ std::optional<std::string> from_cp932(std::string_view bytes)
     if (is_ascii(bytes))
         return std::string(bytes);
     return decoder().convert(bytes);
+}
+
+std::optional<size_t> from_cp932_into(std::string_view bytes, std::string& buffer)
+{
+    if (is_ascii(bytes)) {
+        if (buffer.size() < bytes.size())
+            buffer.resize(bytes.size());
+        bytes.copy(buffer.data(), bytes.size());
+        return bytes.size();
+    }
+    return decoder().convert_into(bytes, buffer);
 }
 
 bool has_cp932_form(std::string_view utf8) { return to_cp932(utf8).has_value(); }

@@ -13,6 +13,9 @@ namespace tavelo {
 std::optional<std::string> to_cp932(std::string_view utf8);
 // UTF-8 text of CP932 bytes; nullopt when the bytes are not valid CP932.
 std::optional<std::string> from_cp932(std::string_view bytes);
+// The same into buffer, whose room is reused (it only grows, and is not cleared): the text is its
+// first n bytes, n being the result.
+std::optional<size_t> from_cp932_into(std::string_view bytes, std::string& buffer);
 bool has_cp932_form(std::string_view utf8);
 // Byte length of the text's CP932 form. A character without one counts as 2 (it is wide everywhere
 // it could be shown), so a width is always defined.

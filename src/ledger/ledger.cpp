@@ -10,12 +10,6 @@ std::string_view kind_text(int16_t kind)
     return texts[kind - 1];
 }
 
-bool is_income_kind(int16_t kind) { return kind == kind_cash_income || kind == kind_bank_income; }
-bool is_expense_kind(int16_t kind) { return kind == kind_cash_expense || kind == kind_bank_expense; }
-bool is_bank_kind(int16_t kind) { return kind >= kind_deposit && kind <= kind_bank_expense; }
-bool pays_into_account(int16_t kind) { return kind == kind_deposit || kind == kind_bank_income; }
-bool is_flow_kind(int16_t kind) { return is_income_kind(kind) || is_expense_kind(kind); }
-
 std::vector<int16_t> chain_links(const Ledger& ledger, int slot)
 {
     std::vector<int16_t> links;

@@ -33,12 +33,13 @@ inline constexpr int16_t max_entries = 32767;
 
 // The kind's text ("入金" .. "自動引出"); empty for a code outside 1..6.
 std::string_view kind_text(int16_t kind);
-bool is_income_kind(int16_t kind);   // 1, 5
-bool is_expense_kind(int16_t kind);  // 2, 6
-bool is_bank_kind(int16_t kind);     // 3..6
+// Inline: posting asks these several times for every entry a year file holds.
+inline bool is_income_kind(int16_t kind) { return kind == kind_cash_income || kind == kind_bank_income; }
+inline bool is_expense_kind(int16_t kind) { return kind == kind_cash_expense || kind == kind_bank_expense; }
+inline bool is_bank_kind(int16_t kind) { return kind >= kind_deposit && kind <= kind_bank_expense; }
 // Whether a bank kind moves money into its account (3, 5) rather than out of it (4, 6).
-bool pays_into_account(int16_t kind);
-bool is_flow_kind(int16_t kind);     // income or expense
+inline bool pays_into_account(int16_t kind) { return kind == kind_deposit || kind == kind_bank_income; }
+inline bool is_flow_kind(int16_t kind) { return is_income_kind(kind) || is_expense_kind(kind); }
 
 struct EntryRecord {
     int16_t month_slot = 0;

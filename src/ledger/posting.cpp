@@ -1,9 +1,12 @@
 #include "ledger/posting.h"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <limits>
 #include <new>
+#include <type_traits>
+#include <utility>
 
 #include "ledger/calendar.h"
 
@@ -11,55 +14,73 @@ namespace tavelo {
 
 namespace {
 
-// The figures one operation moves, collected first and written only once all of them fit.
+struct FigureItem {
+    int32_t* target;
+    int64_t delta;
+    bool watched;  // refused when it would end below 0
+};
+
+// What one entry moves: at most eight figures, every one a different figure.
+class EntryFigureItems {
+public:
+    void push_back(const FigureItem& item) { items_[size_++] = item; }
+    FigureItem* begin() { return items_.data(); }
+    FigureItem* end() { return items_.data() + size_; }
+    const FigureItem* begin() const { return items_.data(); }
+    const FigureItem* end() const { return items_.data() + size_; }
+
+private:
+    std::array<FigureItem, 8> items_;  // only the first size_ are set
+    size_t size_ = 0;
+};
+
+// The figures an operation moves, collected first and written only once all of them fit. Where
+// several entries meet (a change, a group) a figure touched more than once is judged by its sum.
+template <bool SeveralEntries>
 class FigureChange {
 public:
     void add(int32_t& target, int64_t delta, bool watched_for_negative = false)
     {
-        for (size_t i = 0; i < used_; ++i) {
-            if (items_[i].target == &target) {
-                items_[i].delta += delta;
-                items_[i].watched |= watched_for_negative;
-                return;
+        if constexpr (SeveralEntries) {
+            for (FigureItem& item : items_) {
+                if (item.target == &target) {
+                    item.delta += delta;
+                    item.watched |= watched_for_negative;
+                    return;
+                }
             }
         }
-        assert(used_ < items_.size());
-        items_[used_++] = {&target, delta, watched_for_negative};
+        items_.push_back({&target, delta, watched_for_negative});
     }
 
     PostStatus check(bool refuse_negative) const
     {
-        for (size_t i = 0; i < used_; ++i) {
-            int64_t result = int64_t{*items_[i].target} + items_[i].delta;
+        PostStatus status = PostStatus::ok;
+        for (const FigureItem& item : items_) {
+            const int64_t result = int64_t{*item.target} + item.delta;
             if (result < std::numeric_limits<int32_t>::min() || result > std::numeric_limits<int32_t>::max())
                 return PostStatus::out_of_range;
+            if (refuse_negative && item.watched && item.delta != 0 && result < 0)
+                status = PostStatus::negative_total;
         }
-        if (!refuse_negative)
-            return PostStatus::ok;
-        for (size_t i = 0; i < used_; ++i)
-            if (items_[i].watched && items_[i].delta != 0 && int64_t{*items_[i].target} + items_[i].delta < 0)
-                return PostStatus::negative_total;
-        return PostStatus::ok;
+        return status;
     }
 
     void commit() const
     {
-        for (size_t i = 0; i < used_; ++i)
-            *items_[i].target = static_cast<int32_t>(*items_[i].target + items_[i].delta);
+        for (const FigureItem& item : items_)
+            *item.target = static_cast<int32_t>(*item.target + item.delta);
     }
 
 private:
-    struct Item {
-        int32_t* target;
-        int64_t delta;
-        bool watched;
-    };
-    std::array<Item, 32> items_{};
-    size_t used_ = 0;
+    std::conditional_t<SeveralEntries, std::vector<FigureItem>, EntryFigureItems> items_;
 };
+using EntryFigures = FigureChange<false>;
+using MergedFigures = FigureChange<true>;
 
 // Adds (sign +1) or takes back (sign −1) what an entry in this slot moves, by the kind table.
-void collect_figures(Ledger& ledger, FigureChange& change, int slot, const EntryRecord& entry, int sign,
+template <class Figures>
+void collect_figures(Ledger& ledger, Figures& change, int slot, const EntryRecord& entry, int sign,
                      bool with_balances)
 {
     const int64_t amount = int64_t{entry.amount} * sign;
@@ -161,28 +182,103 @@ void fill_gap_with_last_row(Ledger& ledger, int16_t row)
         month.tail = row;
 }
 
+// The entry a new entry of this day follows: the last of the same or an earlier day (0 = none, the
+// new entry heads the chain); passed counts the entries before it. Searching from the tail finds the
+// same place as a walk from the head, and costs nothing when entries arrive in day order.
+int16_t place_by_day(const Ledger& ledger, int slot, int16_t day, int& passed)
+{
+    int16_t after = static_cast<int16_t>(ledger.months[slot].tail);
+    passed = ledger.months[slot].count;
+    while (after != 0 && entry_at_link(ledger, after).day > day) {
+        after = entry_at_link(ledger, after).prev;
+        --passed;
+    }
+    return after;
+}
+
+// Room for `rows` entries in all, grown by at least half again so that postings one by one stay
+// O(1) each; false when memory runs out.
+bool make_room(Ledger& ledger, int rows)
+{
+    const size_t needed = static_cast<size_t>(rows);
+    if (needed <= ledger.entries.capacity())
+        return true;
+    const size_t grown = std::min<size_t>(ledger.entries.capacity() * 3 / 2, max_entries);
+    try {
+        ledger.entries.reserve(std::max(needed, grown));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+// Threads the entry just appended as the last row into slot s after `after`, and counts it. Its
+// figures are the caller's.
+void link_last_row(Ledger& ledger, int slot, int16_t after)
+{
+    const auto n = static_cast<int16_t>(ledger.entries.size());
+    EntryRecord& entry = ledger.entries.back();
+    entry.month_slot = static_cast<int16_t>(slot);
+    count_entry(ledger, slot, entry, +1);
+    link_after(ledger, slot, n, after);
+    ++ledger.months[slot].count;
+    ++ledger.entry_count;
+}
+
 PostResult link_new_entry(Ledger& ledger, int slot, const EntryRecord& record, int16_t after, int position,
                           bool with_balances, bool refuse_negative)
 {
     if (ledger.entry_count >= max_entries)
         return {PostStatus::no_room, 0};
-    FigureChange change;
+    EntryFigures change;
     collect_figures(ledger, change, slot, record, +1, with_balances);
     if (PostStatus status = change.check(refuse_negative); status != PostStatus::ok)
         return {status, 0};
+    if (!make_room(ledger, ledger.entry_count + 1))
+        return {PostStatus::no_room, 0};
     try {
         ledger.entries.push_back(record);
     } catch (const std::bad_alloc&) {
         return {PostStatus::no_room, 0};
     }
     change.commit();
-    count_entry(ledger, slot, record, +1);
-    const auto n = static_cast<int16_t>(ledger.entries.size());
-    ledger.entries.back().month_slot = static_cast<int16_t>(slot);
-    link_after(ledger, slot, n, after);
-    ++ledger.months[slot].count;
-    ++ledger.entry_count;
+    link_last_row(ledger, slot, after);
     return {PostStatus::ok, static_cast<int16_t>(position + 1)};
+}
+
+// Takes the entry out of its chain and its counts and closes the gap in the table; its figures are
+// the caller's.
+void take_out(Ledger& ledger, int16_t link)
+{
+    const EntryRecord& entry = entry_at_link(ledger, link);
+    const int slot = entry.month_slot;
+    count_entry(ledger, slot, entry, -1);
+    unlink(ledger, link);
+    fill_gap_with_last_row(ledger, link);
+    ledger.entries.pop_back();
+    --ledger.months[slot].count;
+    --ledger.entry_count;
+}
+
+// A year left without entries gives its table back.
+void release_if_empty(Ledger& ledger)
+{
+    if (ledger.entry_count != 0)
+        return;
+    ledger.entries.clear();
+    ledger.entries.shrink_to_fit();
+}
+
+// The record's values in place of the entry's: its day, links and position stay. Figures are the caller's.
+void overwrite(Ledger& ledger, int slot, EntryRecord& entry, EntryRecord record)
+{
+    count_entry(ledger, slot, entry, -1);
+    count_entry(ledger, slot, record, +1);
+    entry.description = std::move(record.description);
+    entry.kind = record.kind;
+    entry.category = record.category;
+    entry.account = record.account;
+    entry.amount = record.amount;
 }
 
 }  // namespace
@@ -223,14 +319,8 @@ PostResult insert_entry(Ledger& ledger, int month, const EntryRecord& record, bo
 {
     check_record(ledger, record);
     const int slot = slot_of_month(ledger, month);
-    // Searching from the tail finds the same place as a walk from the head that passes every entry
-    // of the same or an earlier day, and costs nothing when entries arrive in day order.
-    int16_t after = static_cast<int16_t>(ledger.months[slot].tail);
-    int passed = ledger.months[slot].count;
-    while (after != 0 && entry_at_link(ledger, after).day > record.day) {
-        after = entry_at_link(ledger, after).prev;
-        --passed;
-    }
+    int passed = 0;
+    const int16_t after = place_by_day(ledger, slot, record.day, passed);
     return link_new_entry(ledger, slot, record, after, passed, adjust_balances, adjust_balances);
 }
 
@@ -249,19 +339,13 @@ PostStatus change_entry(Ledger& ledger, int month, int position, const EntryReco
     const int slot = slot_of_month(ledger, month);
     const int16_t link = link_at_position(ledger, slot, position);
     EntryRecord& entry = entry_at_link(ledger, link);
-    FigureChange change;
+    MergedFigures change;
     collect_figures(ledger, change, slot, entry, -1, true);
     collect_figures(ledger, change, slot, record, +1, true);
     if (PostStatus status = change.check(true); status != PostStatus::ok)
         return status;
     change.commit();
-    count_entry(ledger, slot, entry, -1);
-    count_entry(ledger, slot, record, +1);
-    entry.description = record.description;
-    entry.kind = record.kind;
-    entry.category = record.category;
-    entry.account = record.account;
-    entry.amount = record.amount;
+    overwrite(ledger, slot, entry, record);
     return PostStatus::ok;
 }
 
@@ -269,23 +353,80 @@ PostStatus delete_entry(Ledger& ledger, int month, int position)
 {
     const int slot = slot_of_month(ledger, month);
     const int16_t link = link_at_position(ledger, slot, position);
-    const EntryRecord& entry = entry_at_link(ledger, link);
-    FigureChange change;
-    collect_figures(ledger, change, slot, entry, -1, true);
+    EntryFigures change;
+    collect_figures(ledger, change, slot, entry_at_link(ledger, link), -1, true);
     if (PostStatus status = change.check(true); status != PostStatus::ok)
         return status;
     change.commit();
-    count_entry(ledger, slot, entry, -1);
-    unlink(ledger, link);
-    fill_gap_with_last_row(ledger, link);
-    ledger.entries.pop_back();
-    --ledger.months[slot].count;
-    --ledger.entry_count;
-    if (ledger.entry_count == 0) {
-        ledger.entries.clear();
-        ledger.entries.shrink_to_fit();
-    }
+    take_out(ledger, link);
+    release_if_empty(ledger);
     return PostStatus::ok;
+}
+
+std::vector<NewEntry> entries_in_month(int month, std::vector<EntryRecord> records)
+{
+    std::vector<NewEntry> entries;
+    entries.reserve(records.size());
+    for (EntryRecord& record : records)
+        entries.push_back({month, std::move(record)});
+    return entries;
+}
+
+PostResult post_group(Ledger& ledger, PostingGroup group)
+{
+    const bool replaces = group.superseded == Superseded::replaced;
+    if (replaces && group.entries.empty())
+        return {};
+
+    // Judge the whole group against the year as it will be.
+    MergedFigures change;
+    int16_t old_link = 0;
+    int rows = ledger.entry_count + static_cast<int>(group.entries.size());
+    if (group.superseded != Superseded::none) {
+        const int old_slot = slot_of_month(ledger, group.old_month);
+        old_link = link_at_position(ledger, old_slot, group.old_position);
+        collect_figures(ledger, change, old_slot, entry_at_link(ledger, old_link), -1, true);
+        --rows;
+    }
+    for (const NewEntry& entry : group.entries) {
+        assert(!replaces || entry.month == group.old_month);
+        check_record(ledger, entry.record);
+        collect_figures(ledger, change, slot_of_month(ledger, entry.month), entry.record, +1, true);
+    }
+    if (rows > max_entries)
+        return {PostStatus::no_room, 0};
+    if (PostStatus status = change.check(true); status != PostStatus::ok)
+        return {status, 0};
+    if (!make_room(ledger, rows))
+        return {PostStatus::no_room, 0};
+
+    // Post: nothing below is refused, and with the room made nothing allocates.
+    change.commit();
+    auto entry = group.entries.begin();
+    if (replaces) {
+        const int slot = slot_of_month(ledger, group.old_month);
+        overwrite(ledger, slot, entry_at_link(ledger, old_link), std::move(entry++->record));
+        for (int16_t after = old_link; entry != group.entries.end(); ++entry) {
+            ledger.entries.push_back(std::move(entry->record));
+            link_last_row(ledger, slot, after);
+            after = static_cast<int16_t>(ledger.entries.size());
+        }
+        return {PostStatus::ok, static_cast<int16_t>(group.old_position + 1)};
+    }
+    if (group.superseded == Superseded::removed)
+        take_out(ledger, old_link);
+    int first_position = 0;
+    for (; entry != group.entries.end(); ++entry) {
+        const int slot = slot_of_month(ledger, entry->month);
+        int passed = 0;
+        const int16_t after = place_by_day(ledger, slot, entry->record.day, passed);
+        if (entry == group.entries.begin())
+            first_position = passed + 1;
+        ledger.entries.push_back(std::move(entry->record));
+        link_last_row(ledger, slot, after);
+    }
+    release_if_empty(ledger);
+    return {PostStatus::ok, static_cast<int16_t>(first_position)};
 }
 
 }  // namespace tavelo

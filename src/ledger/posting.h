@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "ledger/ledger.h"
 
@@ -35,6 +36,36 @@ PostResult insert_entry_at(Ledger& ledger, int month, int position, const EntryR
 // Replaces description, kind, category, account and amount; the day and chain position stay.
 PostStatus change_entry(Ledger& ledger, int month, int position, const EntryRecord& record);
 PostStatus delete_entry(Ledger& ledger, int month, int position);
+
+// What a group does to an entry already in the year.
+enum class Superseded {
+    none,      // nothing: the group only adds entries
+    removed,   // the entry leaves (a correction that moves it to another date of the year)
+    replaced,  // the first new entry takes its place, day and position, and the others follow it
+};
+
+// An entry a group adds: its calendar month and its record.
+struct NewEntry {
+    int month = 1;
+    EntryRecord record;
+};
+// The records as new entries of one calendar month.
+std::vector<NewEntry> entries_in_month(int month, std::vector<EntryRecord> records);
+
+// Entries posted together or not at all: the lines of a batch or of a statement, or a correction's
+// new entries with the entry they stand in for. The group is judged once, by the figures it leaves
+// behind (a negative line may be offset by another, an entry moved within its year leaves and comes
+// back), and then posted with nothing further refused; a refusal leaves the ledger as it was.
+struct PostingGroup {
+    std::vector<NewEntry> entries;  // posted in order, each by its day unless replaced
+    Superseded superseded = Superseded::none;
+    int old_month = 1;     // the superseded entry: its calendar month (every new entry's, when replaced)
+    int old_position = 0;  // and 0-based position
+};
+
+// Posts the group. position is the first new entry's 1-based position as it was posted (0 when the
+// group holds none); balances move.
+PostResult post_group(Ledger& ledger, PostingGroup group);
 
 // Row number (link) of the entry at a 0-based position of a month chain.
 int16_t link_at_position(const Ledger& ledger, int slot, int position);

@@ -51,6 +51,22 @@ void add_account(Ledger& ledger, const std::string& name)
     ++ledger.account_count;
 }
 
+RegistrySize registry_size(const Ledger& ledger)
+{
+    return {ledger.income_category_count, ledger.expense_category_count, ledger.account_count};
+}
+
+void take_back_names(Ledger& ledger, const RegistrySize& size)
+{
+    ledger.income_categories.resize(static_cast<size_t>(size.income_categories));
+    ledger.income_category_count = size.income_categories;
+    ledger.expense_categories.resize(static_cast<size_t>(size.expense_categories));
+    ledger.expense_category_count = size.expense_categories;
+    ledger.accounts.resize(static_cast<size_t>(size.accounts));
+    ledger.account_flows.resize(static_cast<size_t>(size.accounts));
+    ledger.account_count = size.accounts;
+}
+
 void copy_names(const Ledger& from, Ledger& to)
 {
     clear_names(to);

@@ -22,6 +22,17 @@ void add_expense_category(Ledger& ledger, const std::string& name);
 // Also gives the account a flow row of zero sums for every year index 0 .. year_span.
 void add_account(Ledger& ledger, const std::string& name);
 
+// How many rows each table holds: taken before names are registered for a posting, so that the
+// names can be taken back if the posting is then refused.
+struct RegistrySize {
+    int16_t income_categories = 0;
+    int16_t expense_categories = 0;
+    int16_t accounts = 0;
+};
+RegistrySize registry_size(const Ledger& ledger);
+// Takes back the rows registered since the tables had that size. Only for rows no entry uses yet.
+void take_back_names(Ledger& ledger, const RegistrySize& size);
+
 // Replaces the category and account names of `to` with those of `from`, with zero figures; the
 // accounts get flow rows of the target's size.
 void copy_names(const Ledger& from, Ledger& to);

@@ -5,7 +5,6 @@
 
 #include "ledger/cp932.h"
 #include "ledger/entry_date.h"
-#include "ledger/posting_group.h"
 #include "ledger/registry.h"
 #include "ledger/statement_values.h"
 
@@ -345,26 +344,25 @@ NewNames new_names(const UnregisteredNames& names)
 
 PostResult post_statement_year(Ledger& ledger, const std::vector<PreviewLine>& lines, const StatementYear& year)
 {
-    return post_as_one(ledger, [&](Ledger& trial) {
-        register_names(trial, names_missing(trial, lines, year.lines));
-        PostResult first;
-        for (size_t index : year.lines) {
-            const PreviewLine& line = lines[index];
-            EntryRecord record;
-            record.day = static_cast<int16_t>(line.date.day);
-            record.description = line.description;
-            record.kind = line.kind;
-            record.category = is_flow_kind(line.kind) ? category_row(trial, line.kind, line.category) : int16_t{0};
-            record.account = is_bank_kind(line.kind) ? row_named(trial.accounts, line.account) : int16_t{0};
-            record.amount = line.amount;
-            const PostResult result = insert_entry(trial, line.date.month, record, true);
-            if (!result.ok())
-                return result;
-            if (first.position == 0)
-                first = result;
-        }
-        return first;
-    });
+    // The lines need their names' rows; on a refusal the names go again.
+    const RegistrySize before = registry_size(ledger);
+    register_names(ledger, names_missing(ledger, lines, year.lines));
+    PostingGroup group;
+    for (size_t index : year.lines) {
+        const PreviewLine& line = lines[index];
+        EntryRecord record;
+        record.day = static_cast<int16_t>(line.date.day);
+        record.description = line.description;
+        record.kind = line.kind;
+        record.category = is_flow_kind(line.kind) ? category_row(ledger, line.kind, line.category) : int16_t{0};
+        record.account = is_bank_kind(line.kind) ? row_named(ledger.accounts, line.account) : int16_t{0};
+        record.amount = line.amount;
+        group.entries.push_back({line.date.month, std::move(record)});
+    }
+    const PostResult result = post_group(ledger, std::move(group));
+    if (!result.ok())
+        take_back_names(ledger, before);
+    return result;
 }
 
 std::vector<MonthCount> count_by_month(const std::vector<PreviewLine>& lines, const std::vector<size_t>& indices)

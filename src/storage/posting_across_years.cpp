@@ -1,7 +1,6 @@
 #include "storage/posting_across_years.h"
 
 #include "ledger/calendar.h"
-#include "ledger/posting_group.h"
 
 namespace tavelo {
 
@@ -56,23 +55,20 @@ YearPosting move_into_year(StorageContext& context, Ledger& ledger, int old_mont
 }
 
 YearPosting post_correction(StorageContext& context, Ledger& ledger, const Correction& correction,
-                            const PostingSteps& replace, const PostingSteps& insert)
+                            const std::vector<EntryRecord>& records)
 {
-    const bool same_date = !correction.retry && correction.fiscal_year == ledger.shown_year &&
-                           correction.month == ledger.selected_month && correction.day == correction.old_day;
+    const bool within_year = !correction.retry && correction.fiscal_year == ledger.shown_year;
+    const bool same_date =
+        within_year && correction.month == ledger.selected_month && correction.day == correction.old_day;
+    const PostingSteps insert = [&](Ledger& l) { return post_group(l, {entries_in_month(correction.month, records)}); };
     YearPosting result;
-    if (same_date) {
-        result.post = replace(ledger);
+    if (within_year) {
+        // In the entry's place when the date is unchanged, else moved to the new date: one group.
+        result.post = post_group(ledger, {entries_in_month(correction.month, records),
+                                          same_date ? Superseded::replaced : Superseded::removed,
+                                          ledger.selected_month, ledger.selected_index});
     } else if (correction.retry) {
         result = post_into_year(context, ledger, correction.fiscal_year, insert);
-    } else if (correction.fiscal_year == ledger.shown_year) {
-        const int old_month = ledger.selected_month;
-        const int old_position = ledger.selected_index;
-        result.post = post_as_one(ledger, [&](Ledger& trial) {
-            if (PostStatus status = delete_entry(trial, old_month, old_position); status != PostStatus::ok)
-                return PostResult{status, 0};
-            return insert(trial);
-        });
     } else {
         result = move_into_year(context, ledger, ledger.selected_month, ledger.selected_index, correction.fiscal_year,
                                 insert);

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "ledger/ledger.h"
 #include "ledger/posting.h"
@@ -46,11 +47,12 @@ struct Correction {
     bool retry = false;   // an earlier attempt removed the entry already: only insert
 };
 
-// Posts the correction. With its date unchanged, `replace` changes the entry in place. Otherwise the
-// entry is deleted and `insert` posts the new entries: as one step within the loaded year, through
-// move_into_year across years, and alone on a retry. Afterwards selected_index and selected_month
-// name the (first) new entry, and data_changed is set.
+// Posts the correction's new entries (one, or the lines of a batch) in place of the entry it began
+// from. With the date unchanged the first takes the entry's place and the others follow it; otherwise
+// the entry is removed and the new entries are posted by their day: as one group within the loaded
+// year, through move_into_year across years, and alone on a retry. Afterwards selected_index and
+// selected_month name the (first) new entry, and data_changed is set.
 YearPosting post_correction(StorageContext& context, Ledger& ledger, const Correction& correction,
-                            const PostingSteps& replace, const PostingSteps& insert);
+                            const std::vector<EntryRecord>& records);
 
 }  // namespace tavelo

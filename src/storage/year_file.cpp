@@ -1,6 +1,5 @@
 #include "storage/year_file.h"
 
-#include "ledger/cp932.h"
 #include "ledger/posting.h"
 #include "storage/daily_backup.h"
 #include "storage/definitions.h"
@@ -9,18 +8,6 @@
 #include "storage/repair.h"
 
 namespace tavelo {
-
-namespace {
-
-// The decoded contents of a year file that was read: empty for a missing file, nullopt when not CP932.
-std::optional<std::string> decoded_year(const FileContents& file)
-{
-    if (file.missing)
-        return std::string();
-    return from_cp932(file.bytes);
-}
-
-}  // namespace
 
 StorageResult load_year(StorageContext& context, Ledger& ledger)
 {
@@ -34,11 +21,7 @@ StorageResult load_year(StorageContext& context, Ledger& ledger)
         const FileContents file = read_whole_file(ledger.year_file_path);
         if (file.error)
             return {StorageStatus::save_failed, *file.error};
-        YearReadStatus status = YearReadStatus::damaged;
-        if (auto text = decoded_year(file))
-            status = read_year_text(ledger, *text, ask_main_bank);
-        else
-            clear_year(ledger);
+        const YearReadStatus status = read_year_bytes(ledger, file.bytes, ask_main_bank);
         switch (status) {
         case YearReadStatus::ok:
             return {};
@@ -109,10 +92,7 @@ std::optional<std::string> read_year_file(const std::string& data_folder, int fi
     FileContents file = read_whole_file(ledger.year_file_path);
     if (file.error)
         return file.error->message();
-    auto text = from_cp932(file.bytes);
-    if (!text)
-        return damaged_file_message(ledger.year_file_path);
-    switch (read_year_text(ledger, *text, [] { return std::optional<std::string>(); })) {
+    switch (read_year_bytes(ledger, file.bytes, [] { return std::optional<std::string>(); })) {
     case YearReadStatus::ok:
         return std::nullopt;
     case YearReadStatus::damaged:

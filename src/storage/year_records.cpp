@@ -1,5 +1,7 @@
 #include "storage/year_records.h"
 
+#include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "ledger/calendar.h"
@@ -69,28 +71,36 @@ bool read_record_line(std::string_view line, std::vector<std::string>& fields, s
     return in_quotes;
 }
 
-template <typename Int>
-std::optional<Int> parse_integer(std::string_view text)
+// Reads an optional minus and the digits after it from p up to end; p is left after them. False when
+// there is no digit or the value leaves 32 bits (leading zeros are digits like any other).
+bool read_number(const char*& p, const char* end, int64_t& value)
 {
-    // An optional minus, then digits only: blanks, fractions and signs elsewhere are damage.
-    const bool negative = !text.empty() && text.front() == '-';
-    size_t i = negative ? 1 : 0;
-    if (i == text.size())
-        return std::nullopt;
-    int64_t value = 0;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 + (c - '0');
-        if (value > int64_t{std::numeric_limits<Int>::max()} + 1)
-            return std::nullopt;
+    const bool negative = p != end && *p == '-';
+    p += negative ? 1 : 0;
+    const char* digits = p;
+    int64_t magnitude = 0;
+    for (; p != end && static_cast<unsigned char>(*p - '0') <= 9; ++p) {
+        magnitude = magnitude * 10 + (*p - '0');
+        if (magnitude > (int64_t{1} << 32))
+            return false;
     }
-    if (negative)
-        value = -value;
-    if (value < std::numeric_limits<Int>::min() || value > std::numeric_limits<Int>::max())
-        return std::nullopt;
-    return static_cast<Int>(value);
+    value = negative ? -magnitude : magnitude;
+    return p != digits;
+}
+
+template <typename Int>
+bool fits(int64_t value)
+{
+    return value >= std::numeric_limits<Int>::min() && value <= std::numeric_limits<Int>::max();
+}
+
+// The whole text as a number: an optional minus, then digits only. Blanks, fractions and signs
+// elsewhere are damage.
+bool parse_number(std::string_view text, int64_t& value)
+{
+    const char* p = text.data();
+    const char* end = text.data() + text.size();
+    return read_number(p, end, value) && p == end;
 }
 
 // The number made by the leading digits of text[from, from + 2); 0 when there are none.
@@ -167,6 +177,14 @@ void append_escaped(std::string& out, std::string_view text)
     }
 }
 
+size_t count_line_ends(std::string_view bytes)
+{
+    size_t count = 0;
+    for (const char c : bytes)
+        count += c == '\r' ? 1 : 0;
+    return count;
+}
+
 bool flows_match(const Ledger& ledger)
 {
     return loaded_year_flows(ledger) == stored_year_flows(ledger, ledger.shown_year);
@@ -176,19 +194,122 @@ bool flows_match(const Ledger& ledger)
 
 LineCursor::LineCursor(std::string_view text) : lines(split_lines(text)) {}
 
-void read_record(LineCursor& cursor, std::vector<std::string>& fields)
+DecodingCursor::DecodingCursor(std::string_view bytes, size_t piece_bytes) : bytes_(bytes), piece_bytes_(piece_bytes)
+{
+    // Nothing decoded yet: the first call of at_end() decodes the first piece.
+    pos_ = 1;
+}
+
+bool DecodingCursor::at_end()
+{
+    while (!have_line_) {
+        if (failed_)
+            return true;
+        if (find_line()) {
+            have_line_ = true;
+            break;
+        }
+        if (!next_piece())
+            return true;
+    }
+    return false;
+}
+
+// The next line of the piece, if it has one left. Within a piece a line ends at a CR (an LF right
+// after it belongs to the line end). What follows the piece's last CR is a line too, even empty, since
+// the next piece begins with its line end; in the file's last piece only when it is not empty.
+bool DecodingCursor::find_line()
+{
+    if (pos_ > text_end_ || (pos_ == text_end_ && last_piece_))
+        return false;
+    const std::string_view text(buffer_.data(), text_end_);
+    const size_t cr = text.find('\r', pos_);
+    line_begin_ = pos_;
+    if (cr == std::string_view::npos) {
+        line_end_ = text_end_;
+        pos_ = text_end_ + 1;
+        return true;
+    }
+    line_end_ = cr;
+    pos_ = cr + 1 < text_end_ && text[cr + 1] == '\n' ? cr + 2 : cr + 1;
+    return true;
+}
+
+// A piece ends before the last CR of its stretch (not its own first byte, the line end that began
+// it), so it never splits a character; a stretch without one grows until it has one or reaches the end.
+size_t DecodingCursor::piece_end(size_t begin) const
+{
+    for (size_t stretch = piece_bytes_; begin + stretch < bytes_.size(); stretch *= 2) {
+        const size_t cr = bytes_.substr(begin, stretch).rfind('\r');
+        if (cr != std::string_view::npos && cr > 0)
+            return begin + cr;
+    }
+    return bytes_.size();
+}
+
+bool DecodingCursor::next_piece()
+{
+    if (raw_next_ >= bytes_.size())
+        return false;
+    const bool first = raw_next_ == 0;
+    const size_t end = piece_end(raw_next_);
+    const auto decoded = from_cp932_into(bytes_.substr(raw_next_, end - raw_next_), buffer_);
+    if (!decoded) {
+        failed_ = true;
+        return false;
+    }
+    raw_next_ = end;
+    last_piece_ = end == bytes_.size();
+    text_end_ = *decoded;
+    pos_ = 0;
+    if (!first) {
+        // The line end of the previous piece's last line.
+        pos_ = 1;
+        if (pos_ < text_end_ && buffer_[pos_] == '\n')
+            ++pos_;
+    }
+    return true;
+}
+
+bool DecodingCursor::rest_decodes() const
+{
+    if (failed_)
+        return false;
+    std::string scratch;
+    for (size_t begin = raw_next_; begin < bytes_.size();) {
+        const size_t end = piece_end(begin);
+        if (!from_cp932_into(bytes_.substr(begin, end - begin), scratch))
+            return false;
+        begin = end;
+    }
+    return true;
+}
+
+namespace {
+
+// The general reader over any source of lines (LineCursor, DecodingCursor): each line is read into the
+// fields before the next one is asked for.
+template <class Lines>
+void read_record_from(Lines& lines, std::vector<std::string>& fields)
 {
     size_t field = 0;
     next_field(fields, 0);
     bool in_quotes = false;
-    while (!cursor.at_end()) {
-        in_quotes = read_record_line(cursor.lines[cursor.next++], fields, field, in_quotes);
-        if (!in_quotes || cursor.at_end())
+    while (!lines.at_end()) {
+        in_quotes = read_record_line(lines.line(), fields, field, in_quotes);
+        lines.advance();
+        if (!in_quotes || lines.at_end())
             break;
         fields[field] += crlf;
     }
     fields.resize(field + 1);
 }
+
+}  // namespace
+
+void read_record(LineCursor& cursor, std::vector<std::string>& fields) { read_record_from(cursor, fields); }
+
+void read_record(DecodingCursor& lines, std::vector<std::string>& fields) { read_record_from(lines, fields); }
 
 std::vector<std::string> read_record(LineCursor& cursor)
 {
@@ -214,31 +335,62 @@ void write_record(std::string& out, const std::array<std::string, 6>& values, co
 
 namespace {
 
-// The date and the four numbers of a record; the description is the caller's.
-bool parse_record_numbers(std::string_view date, std::string_view kind_text, std::string_view category_text,
-                          std::string_view account_text, std::string_view amount_text, StoredRecord& record)
+// The date and the four numbers of a record (kind, category, account, amount); the description is
+// the caller's. False when a number does not fit its field.
+bool take_record_numbers(std::string_view date, const std::array<int64_t, 4>& numbers, StoredRecord& record)
 {
-    auto kind = parse_integer<int16_t>(kind_text);
-    auto category = parse_integer<int16_t>(category_text);
-    auto account = parse_integer<int16_t>(account_text);
-    auto amount = parse_integer<int32_t>(amount_text);
-    if (!kind || !category || !account || !amount)
+    if (!fits<int16_t>(numbers[0]) || !fits<int16_t>(numbers[1]) || !fits<int16_t>(numbers[2]) ||
+        !fits<int32_t>(numbers[3]))
         return false;
     record.month = leading_number(date, 0);
     // Characters, not bytes: the day is the fourth and fifth character of the date field.
     record.entry.day = static_cast<int16_t>(leading_number(date, character_offset(date, 3)));
-    record.entry.kind = *kind;
-    record.entry.category = *category;
-    record.entry.account = *account;
-    record.entry.amount = *amount;
+    record.entry.kind = static_cast<int16_t>(numbers[0]);
+    record.entry.category = static_cast<int16_t>(numbers[1]);
+    record.entry.account = static_cast<int16_t>(numbers[2]);
+    record.entry.amount = static_cast<int32_t>(numbers[3]);
     return true;
+}
+
+// Whether any of the eight bytes of word is `byte`.
+bool holds_byte(uint64_t word, unsigned char byte)
+{
+    constexpr uint64_t ones = 0x0101010101010101;
+    const uint64_t x = word ^ (ones * byte);
+    return ((x - ones) & ~x & (ones << 7)) != 0;
+}
+
+// Where a quoted field that begins at `from` closes: its next quote, or npos when a backslash comes
+// first or the quote never comes. Fields are short, so eight bytes at a time beats starting a
+// library search.
+size_t plain_quoted_end(std::string_view line, size_t from)
+{
+    size_t i = from;
+    for (uint64_t word; i + sizeof word <= line.size(); i += sizeof word) {
+        std::memcpy(&word, line.data() + i, sizeof word);
+        if (holds_byte(word, '"') || holds_byte(word, '\\'))
+            break;
+    }
+    for (; i < line.size(); ++i) {
+        if (line[i] == '"')
+            return i;
+        if (line[i] == '\\')
+            return std::string_view::npos;
+    }
+    return std::string_view::npos;
 }
 
 }  // namespace
 
 bool parse_record(std::vector<std::string>& fields, bool keep_line_breaks, StoredRecord& record)
 {
-    if (fields.size() != 6 || !parse_record_numbers(fields[0], fields[2], fields[3], fields[4], fields[5], record))
+    if (fields.size() != 6)
+        return false;
+    std::array<int64_t, 4> numbers{};
+    for (size_t i = 0; i < numbers.size(); ++i)
+        if (!parse_number(fields[i + 2], numbers[i]))
+            return false;
+    if (!take_record_numbers(fields[0], numbers, record))
         return false;
     record.entry.description.swap(fields[1]);
     if (!keep_line_breaks)
@@ -248,36 +400,39 @@ bool parse_record(std::vector<std::string>& fields, bool keep_line_breaks, Store
 
 bool read_plain_record(LineCursor& cursor, StoredRecord& record)
 {
-    if (cursor.at_end())
+    if (cursor.at_end() || !read_plain_line(cursor.line(), record))
         return false;
-    const std::string_view line = cursor.lines[cursor.next];
+    cursor.advance();
+    return true;
+}
+
+bool read_plain_line(std::string_view line, StoredRecord& record)
+{
     // "date","description",kind,category,account,amount with no quote or backslash inside a field:
     // the reader's rules then give exactly these six pieces.
-    if (line.size() < 2 || line[0] != '"' || line.find('\\') != std::string_view::npos)
+    if (line.size() < 2 || line[0] != '"')
         return false;
-    const size_t date_end = line.find('"', 1);
-    if (date_end == std::string_view::npos || date_end + 2 >= line.size() || line[date_end + 1] != ',' ||
-        line[date_end + 2] != '"')
+    const size_t date_end = plain_quoted_end(line, 1);
+    if (date_end == std::string_view::npos || line.substr(date_end + 1, 2) != ",\"")
         return false;
     const size_t text_begin = date_end + 3;
-    const size_t text_end = line.find('"', text_begin);
+    const size_t text_end = plain_quoted_end(line, text_begin);
     if (text_end == std::string_view::npos || text_end + 1 >= line.size() || line[text_end + 1] != ',')
         return false;
-    std::string_view rest = line.substr(text_end + 2);
-    if (rest.find('"') != std::string_view::npos)
-        return false;
-    std::array<std::string_view, 4> numbers;
+    // The numbers: digits, each but the last ended by a comma, the last by the line's end.
+    std::array<int64_t, 4> numbers{};
+    const char* p = line.data() + text_end + 2;
+    const char* const end = line.data() + line.size();
     for (size_t i = 0; i < numbers.size(); ++i) {
-        const size_t comma = rest.find(',');
-        if ((comma == std::string_view::npos) != (i + 1 == numbers.size()))
+        if (!read_number(p, end, numbers[i]))
             return false;
-        numbers[i] = rest.substr(0, comma);
-        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+        const bool last = i + 1 == numbers.size();
+        if (last ? p != end : p == end || *p++ != ',')
+            return false;
     }
-    if (!parse_record_numbers(line.substr(1, date_end - 1), numbers[0], numbers[1], numbers[2], numbers[3], record))
+    if (!take_record_numbers(line.substr(1, date_end - 1), numbers, record))
         return false;
     record.entry.description.assign(line.substr(text_begin, text_end - text_begin));
-    ++cursor.next;
     return true;
 }
 
@@ -384,30 +539,42 @@ MainBankQuestion main_bank_question(StoragePrompts& prompts)
     return [&prompts]() -> std::optional<std::string> { return prompts.ask_main_bank(); };
 }
 
-YearReadStatus read_year_text(Ledger& ledger, std::string_view text, const MainBankQuestion& ask_main_bank)
+YearReadStatus read_year_bytes(Ledger& ledger, std::string_view bytes, const MainBankQuestion& ask_main_bank)
 {
     clear_year(ledger);
-    LineCursor cursor(text);
+    // One table for the whole year, sized from the file's lines (a record takes at least one).
+    const size_t lines_in_file = count_line_ends(bytes) + 1;
+    ledger.entries.reserve(std::min<size_t>(lines_in_file, max_entries));
+    DecodingCursor lines(bytes);
+    // A file that is not CP932 further on is damaged: nobody is asked about it first.
+    const MainBankQuestion ask_if_readable = [&]() -> std::optional<std::string> {
+        return lines.rest_decodes() ? ask_main_bank() : std::nullopt;
+    };
     std::vector<std::string> fields;
     StoredRecord stored;
-    while (!cursor.at_end()) {
-        if (!read_plain_record(cursor, stored)) {
-            read_record(cursor, fields);
+    while (!lines.at_end()) {
+        if (read_plain_line(lines.line(), stored)) {
+            lines.advance();
+        }
+        else {
+            read_record(lines, fields);
             if (!parse_record(fields, false, stored))
                 return YearReadStatus::damaged;
         }
         const EntryRecord& entry = stored.entry;
-        if (!ask_main_bank_once(ledger, entry, ask_main_bank))
-            return YearReadStatus::needs_main_bank;
+        if (!ask_main_bank_once(ledger, entry, ask_if_readable))
+            return lines.rest_decodes() ? YearReadStatus::needs_main_bank : YearReadStatus::damaged;
         if (record_out_of_range(ledger, stored.month, entry))
             return YearReadStatus::damaged;
         PostResult posted = insert_entry(ledger, stored.month, entry, false);
         if (posted.status == PostStatus::no_room)
-            return YearReadStatus::no_room;
+            return lines.rest_decodes() ? YearReadStatus::no_room : YearReadStatus::damaged;
         // Totals beyond 32 bits cannot match any stored sum.
         if (!posted.ok())
             return YearReadStatus::damaged;
     }
+    if (lines.failed())
+        return YearReadStatus::damaged;
     ensure_flow_years(ledger, ledger.shown_year, ledger.shown_year);
     return flows_match(ledger) ? YearReadStatus::ok : YearReadStatus::damaged;
 }

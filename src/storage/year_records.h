@@ -1,7 +1,7 @@
 // The year data files' records: one CP932 text line per entry with six comma-separated fields, read
-// and written here, and the rules for reading stored records into the ledger's year part. Files are
-// decoded whole from CP932 before they are split into lines and fields. Loading and saving the
-// files is year_file.h's.
+// and written here, and the rules for reading stored records into the ledger's year part. Text is
+// decoded from CP932 before it is split into lines and fields. Loading and saving the files is
+// year_file.h's.
 #pragma once
 
 #include <array>
@@ -23,6 +23,40 @@ struct LineCursor {
     size_t next = 0;
     explicit LineCursor(std::string_view text);
     bool at_end() const { return next >= lines.size(); }
+    std::string_view line() const { return lines[next]; }
+    void advance() { ++next; }
+};
+
+// The lines of a CP932 file's bytes, as split_lines gives them from the decoded text, decoded a piece
+// at a time: pieces end before a CR, and only the piece being read is held decoded. A line is a view
+// that stays valid until the next line is asked for. Bytes that are not CP932 end the lines.
+class DecodingCursor {
+public:
+    explicit DecodingCursor(std::string_view bytes, size_t piece_bytes = 16384);
+    bool at_end();  // decodes the next piece when the current one is read
+    std::string_view line() const { return {buffer_.data() + line_begin_, line_end_ - line_begin_}; }
+    void advance() { have_line_ = false; }
+    // True when bytes that are not CP932 were met.
+    bool failed() const { return failed_; }
+    // Whether the bytes not yet decoded are CP932, for a reader that stops before the end.
+    bool rest_decodes() const;
+
+private:
+    bool find_line();
+    size_t piece_end(size_t begin) const;
+    bool next_piece();
+
+    std::string_view bytes_;
+    size_t piece_bytes_;
+    size_t raw_next_ = 0;  // where the next piece begins in bytes_
+    std::string buffer_;   // the decoded piece
+    size_t text_end_ = 0;
+    size_t pos_ = 0;       // where the next line begins in the piece; past text_end_ once it is read
+    bool last_piece_ = false;
+    bool failed_ = false;
+    bool have_line_ = false;
+    size_t line_begin_ = 0;
+    size_t line_end_ = 0;
 };
 
 // Reads one record (call only when not at the end); a quoted field may run over a line end and then
@@ -31,6 +65,7 @@ struct LineCursor {
 std::vector<std::string> read_record(LineCursor& cursor);
 // The same into fields, reusing its buffers: a long file then costs no allocation per field.
 void read_record(LineCursor& cursor, std::vector<std::string>& fields);
+void read_record(DecodingCursor& lines, std::vector<std::string>& fields);
 
 // Appends one record and its CR LF to out (UTF-8; the caller encodes the whole file).
 void write_record(std::string& out, const std::array<std::string, 6>& values, const std::array<bool, 6>& quoted);
@@ -53,6 +88,8 @@ bool parse_record(std::vector<std::string>& fields, bool keep_line_breaks, Store
 // backslash inside a field). False, consuming nothing, for any other line: read_record and
 // parse_record then take it, and give the same result for a line this accepts.
 bool read_plain_record(LineCursor& cursor, StoredRecord& record);
+// The same for one line.
+bool read_plain_line(std::string_view line, StoredRecord& record);
 
 // True when the record cannot belong to this ledger: month outside 1..12, a day past the month's
 // length (29 February always passes, day 0 too), kind outside 1..6, or a category or account that is
@@ -94,9 +131,10 @@ MainBankQuestion main_bank_question(StoragePrompts& prompts);
 // Nothing is asked while data_changed is 1. False only when the question was refused.
 bool ask_main_bank_once(Ledger& ledger, const EntryRecord& entry, const MainBankQuestion& ask_main_bank);
 
-// Clears the year and posts every record of the (decoded) text without touching balances, then
+// Clears the year and posts every record of a year file's CP932 bytes without touching balances, then
 // checks the year's totals against the stored sums of ledger.shown_year. The main bank is asked as
-// ask_main_bank_once says; a refusal gives needs_main_bank.
-YearReadStatus read_year_text(Ledger& ledger, std::string_view text, const MainBankQuestion& ask_main_bank);
+// ask_main_bank_once says; a refusal gives needs_main_bank. Bytes that are not CP932 anywhere in the
+// file make it damaged before any question is asked and before no_room.
+YearReadStatus read_year_bytes(Ledger& ledger, std::string_view bytes, const MainBankQuestion& ask_main_bank);
 
 }  // namespace tavelo

@@ -222,10 +222,7 @@ PostingEnd form_input::post_change(const EntryRecord& record, int month, int fis
     Ledger& ledger = m_context.ledger;
     StorageContext storage = m_context.storage();
     const Correction correction{fiscal_year, month, record.day, h_hi, m_correction->retry()};
-    const YearPosting posting = post_correction(
-        storage, ledger, correction,
-        [&](Ledger& l) { return PostResult{change_entry(l, month, l.selected_index, record), 0}; },
-        [&](Ledger& l) { return insert_entry(l, month, record, true); });
+    const YearPosting posting = post_correction(storage, ledger, correction, {record});
     return tell_posting_report(m_context, this, finish_correction(ledger, *m_correction, posting));
 }
 

@@ -409,9 +409,7 @@ PostingEnd form_multi::post_lines(const BatchBooking& booking, int fiscal_year)
     if (!change_mode())
         return tell_posting_report(m_context, this, posting_report(post_into_year(storage, ledger, fiscal_year, insert)));
     const Correction correction{fiscal_year, booking.month, booking.day, m_h_hi, m_correction->retry()};
-    const YearPosting posting = post_correction(
-        storage, ledger, correction,
-        [&](Ledger& l) { return post_batch_over_entry(l, booking, l.selected_index, m_batch.lines); }, insert);
+    const YearPosting posting = post_correction(storage, ledger, correction, batch_records(booking, m_batch.lines));
     return tell_posting_report(m_context, this, finish_correction(ledger, *m_correction, posting));
 }
 

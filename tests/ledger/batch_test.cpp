@@ -171,3 +171,62 @@ TEST(BatchPosting, ACorrectionIntoThreeLinesKeepsThemTogetherAtTheEntrysPlace)
     EXPECT_EQ(ledger.months[slot].income, 30);
     expect_consistent(ledger);
 }
+
+// A batch is judged by the year it leaves, not line by line: a negative CSV line, or a line that takes
+// the holdings past 32 bits on the way, is refused only when the whole batch ends outside the guards.
+TEST(BatchPosting, ABatchIsJudgedByItsEndState)
+{
+    struct Case {
+        const char* what;
+        std::vector<BatchLine> lines;
+        PostStatus status;
+        int32_t income;  // the year's figures afterwards
+        int32_t expense;
+    };
+    const Case cases[] = {
+        {"negative line first", {line("a", side_expense, -300), line("b", side_expense, 1000)}, PostStatus::ok, 0, 700},
+        {"negative line last", {line("b", side_expense, 1000), line("a", side_expense, -300)}, PostStatus::ok, 0, 700},
+        {"ends below 0", {line("b", side_expense, 200), line("a", side_expense, -300)}, PostStatus::negative_total, 0, 0},
+        {"past 32 bits on the way",
+         {line("a", side_income, 200'000'000), line("b", side_income, -200'000'000), line("c", side_income, 100)},
+         PostStatus::ok, 100, 0},
+        {"ends past 32 bits", {line("a", side_income, 200'000'000)}, PostStatus::out_of_range, 0, 0},
+    };
+    for (const Case& c : cases) {
+        Ledger ledger = small_ledger();
+        ledger.total_balance = 2'147'000'000;  // holdings near the most 32 bits hold
+        PostResult result = post_batch(ledger, {5, 2, kind_cash_income, 0}, c.lines);
+        EXPECT_EQ(result.status, c.status) << c.what;
+        EXPECT_EQ(ledger.months[year_row].income, c.income) << c.what;
+        EXPECT_EQ(ledger.months[year_row].expense, c.expense) << c.what;
+        EXPECT_EQ(ledger.entry_count, c.status == PostStatus::ok ? static_cast<int>(c.lines.size()) : 0) << c.what;
+        expect_consistent(ledger);
+    }
+}
+
+// Splitting an entry takes it out and puts the lines in its place in one step: the year without the
+// entry may lie below 0 as long as the lines bring it back.
+TEST(BatchPosting, ACorrectionSplitIsJudgedByItsEndState)
+{
+    struct Case {
+        std::vector<BatchLine> lines;
+        PostStatus status;
+        int32_t expense;
+        std::vector<std::string> june;
+    };
+    const Case cases[] = {
+        {{line("x", side_expense, 200), line("y", side_expense, 800)}, PostStatus::ok, 700, {"x", "y", "refund"}},
+        {{line("x", side_expense, 100), line("y", side_expense, 100)}, PostStatus::negative_total, 700,
+         {"corrected", "refund"}},
+    };
+    for (const Case& c : cases) {
+        Ledger ledger = small_ledger();
+        ASSERT_TRUE(insert_entry(ledger, 6, entry(3, kind_cash_expense, 1000, 0, 0, "corrected"), true).ok());
+        ASSERT_TRUE(insert_entry(ledger, 6, entry(4, kind_cash_expense, -300, 0, 0, "refund"), true).ok());
+        PostResult result = post_batch_over_entry(ledger, {6, 3, kind_cash_income, 0}, 0, c.lines);
+        EXPECT_EQ(result.status, c.status) << c.june.front();
+        EXPECT_EQ(ledger.months[year_row].expense, c.expense) << c.june.front();
+        EXPECT_EQ(month_descriptions(ledger, 2), c.june);
+        expect_consistent(ledger);
+    }
+}

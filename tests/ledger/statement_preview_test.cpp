@@ -258,17 +258,32 @@ TEST(PostStatementYear, ARefusedLinePostsAndRegistersNothing)
 {
     Ledger ledger = small_ledger();
     ledger.shown_year = 2026;
-    std::vector<PreviewLine> lines = dated_lines({{2026, 11, 20}, {2026, 11, 21}});
+    std::vector<PreviewLine> lines = dated_lines({{2026, 11, 20}, {2026, 11, 22}, {2026, 11, 21}});
     lines[0].category = "光熱費";
-    lines[1].amount = 2147483647;
-    lines[1].kind = kind_cash_income;
+    lines[1].kind = kind_withdrawal;
+    lines[1].category.clear();
+    lines[1].account = "新しい銀行";
+    lines[2].amount = 2147483647;
+    lines[2].kind = kind_cash_income;
     ASSERT_TRUE(insert_entry(ledger, 10, entry(1, kind_cash_income, 1, 0, 0, "x"), true).ok());
     const Ledger before = ledger;
-    const PostResult result = post_statement_year(ledger, lines, {2026, {0, 1}});
+    const PostResult result = post_statement_year(ledger, lines, {2026, {0, 1, 2}});
     EXPECT_EQ(result.status, PostStatus::out_of_range);
     EXPECT_EQ(ledger.entry_count, before.entry_count);
-    EXPECT_EQ(ledger.expense_category_count, before.expense_category_count);
     EXPECT_EQ(ledger.total_balance, before.total_balance);
+    // The names the lines brought are taken back with them.
+    EXPECT_EQ(ledger.expense_category_count, before.expense_category_count);
+    EXPECT_EQ(ledger.expense_categories.size(), before.expense_categories.size());
+    EXPECT_EQ(ledger.account_count, before.account_count);
+    EXPECT_EQ(ledger.accounts.size(), before.accounts.size());
+    EXPECT_EQ(ledger.account_flows, before.account_flows);
+    expect_consistent(ledger);
+
+    // Posted again without the refused line, the names are registered once.
+    ASSERT_TRUE(post_statement_year(ledger, lines, {2026, {0, 1}}).ok());
+    EXPECT_EQ(ledger.expense_category_count, before.expense_category_count + 1);
+    EXPECT_EQ(ledger.account_count, before.account_count + 1);
+    expect_consistent(ledger);
 }
 
 }  // namespace

@@ -32,19 +32,15 @@ std::vector<std::string> may(const Ledger& ledger)
     return out;
 }
 
-PostingSteps insert(int month, EntryRecord record)
-{
-    return [month, record](Ledger& l) { return insert_entry(l, month, record, true); };
-}
-
 }  // namespace
 
 TEST(PostCorrection, AMoveRefusedInTheNewYearPutsTheEntryBack)
 {
     StorageFixture f({2026, 12, 12});
     Ledger ledger = loaded_year();
-    const PostingSteps refused = [](Ledger&) { return PostResult{PostStatus::out_of_range, 0}; };
-    YearPosting posting = post_correction(f.context, ledger, {2025, 2, 1, 5, false}, refused, refused);
+    const EntryRecord most = entry(1, kind_cash_income, 2'147'483'647, 0, 0, "a");
+    const std::vector<EntryRecord> refused = {most, most};  // income past 32 bits
+    YearPosting posting = post_correction(f.context, ledger, {2025, 2, 1, 5, false}, refused);
     EXPECT_EQ(posting.outcome, EntrySwitchOutcome::ready);
     EXPECT_EQ(posting.post.status, PostStatus::out_of_range);
     EXPECT_FALSE(posting.entry_removed);
@@ -64,9 +60,8 @@ TEST(PostCorrection, ARetryOnlyInserts)
     // After a move whose old year could not be had back (the correction window's m_is_retry −1).
     StorageFixture f({2026, 12, 12});
     Ledger ledger = loaded_year();
-    const PostingSteps refused = [](Ledger&) { return PostResult{PostStatus::out_of_range, 0}; };
-    YearPosting posting = post_correction(f.context, ledger, {2025, 2, 1, 5, true}, refused,
-                                          insert(2, entry(1, kind_cash_expense, 100, 0, 0, "a")));
+    YearPosting posting =
+        post_correction(f.context, ledger, {2025, 2, 1, 5, true}, {entry(1, kind_cash_expense, 100, 0, 0, "a")});
     ASSERT_TRUE(posting.posted());
     EXPECT_EQ(ledger.shown_year, 2025);
     EXPECT_EQ(ledger.selected_month, 2);
@@ -80,17 +75,42 @@ TEST(PostCorrection, WithinTheYearDeleteAndInsertAreOneStep)
     StorageFixture f({2026, 12, 12});
     Ledger ledger = loaded_year();
     EntryRecord negative = entry(9, kind_cash_income, -1, 0, 0, "a");  // would drive the income below 0
-    YearPosting posting = post_correction(f.context, ledger, {2026, 6, 9, 5, false}, insert(6, negative),
-                                          insert(6, negative));
+    YearPosting posting = post_correction(f.context, ledger, {2026, 6, 9, 5, false}, {negative});
     EXPECT_EQ(posting.post.status, PostStatus::negative_total);
     EXPECT_EQ(may(ledger), (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(ledger.selected_index, 0);
 
-    posting = post_correction(f.context, ledger, {2026, 5, 20, 5, false}, insert(5, negative),
-                              insert(5, entry(20, kind_cash_expense, 7, 0, 0, "a")));
+    posting = post_correction(f.context, ledger, {2026, 5, 20, 5, false}, {entry(20, kind_cash_expense, 7, 0, 0, "a")});
     ASSERT_TRUE(posting.posted());
     EXPECT_EQ(may(ledger), (std::vector<std::string>{"b", "a"}));
     EXPECT_EQ(ledger.selected_index, 1);
     EXPECT_EQ(ledger.data_changed, 1);
     expect_consistent(ledger);
+}
+
+// A move within the year takes the entry out and posts it again in one group, judged by the year it
+// leaves: the year without the entry may lie below 0 (here 100 + 100 − 150 without one 100).
+TEST(PostCorrection, AMoveWithinTheYearIsJudgedByItsEndState)
+{
+    struct Case {
+        const char* what;
+        EntryRecord moved;
+        PostStatus status;
+        std::vector<std::string> may;
+    };
+    const Case cases[] = {
+        {"same kind", entry(9, kind_cash_expense, 100, 0, 0, "a"), PostStatus::ok, {"b", "refund"}},
+        {"expense turned income", entry(9, kind_cash_income, 100, 0, 0, "a"), PostStatus::negative_total,
+         {"a", "b", "refund"}},
+    };
+    for (const Case& c : cases) {
+        StorageFixture f({2026, 12, 12});
+        Ledger ledger = loaded_year();  // "a" and "b", 100 each
+        ASSERT_TRUE(insert_entry(ledger, 5, entry(6, kind_cash_expense, -150, 0, 0, "refund"), true).ok());
+        YearPosting posting = post_correction(f.context, ledger, {2026, 6, 9, 5, false}, {c.moved});
+        EXPECT_EQ(posting.post.status, c.status) << c.what;
+        EXPECT_EQ(may(ledger), c.may) << c.what;
+        EXPECT_EQ(ledger.months[year_row].expense, 50) << c.what;
+        expect_consistent(ledger);
+    }
 }

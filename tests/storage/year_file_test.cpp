@@ -12,6 +12,7 @@
 #include "ledger/posting.h"
 #include "ledger/registry.h"
 #include "storage/definitions.h"
+#include "storage/files.h"
 #include "storage/first_run.h"
 #include "storage/flow_tables.h"
 #include "storage_support.h"
@@ -156,6 +157,49 @@ TEST(PlainRecordReader, AgreesWithTheGeneralReaderOrLeavesTheLineToIt)
                            parsed->entry.category, parsed->entry.account, parsed->entry.amount))
             << c.line;
     }
+}
+
+TEST(DecodingCursor, GivesTheLinesOfTheWholeDecodedTextWherePiecesEnd)
+{
+    const std::string inputs[] = {
+        "", "\r", "\r\n", "a", "a\r\n", "a\r\nb", "a\r\r\n", "\r\r\r", "a\rb\nc\r\n\r\nd", "\n\r\n\n",
+        *to_cp932("表ソ\r\n能\r\nｶﾞｽ代\r\n\"\"\r\n"),
+        "abc\x88",          // a lone lead byte at the end
+        "ab\x88\r\ncd",     // a lead byte before a line end
+        "a\r\nb\r\n\x85\x40", // no such character
+    };
+    for (const std::string& bytes : inputs) {
+        const auto text = from_cp932(bytes);
+        for (size_t piece : {1u, 2u, 3u, 5u, 16384u}) {
+            DecodingCursor lines(bytes, piece);
+            std::vector<std::string> got;
+            for (; !lines.at_end(); lines.advance())
+                got.emplace_back(lines.line());
+            EXPECT_EQ(lines.failed(), !text) << bytes << " in pieces of " << piece;
+            if (!text)
+                continue;
+            const auto whole = split_lines(*text);
+            EXPECT_EQ(got, std::vector<std::string>(whole.begin(), whole.end())) << bytes << " in pieces of " << piece;
+        }
+    }
+}
+
+TEST(DecodingCursor, ARecordRunsOverTheEndOfAPiece)
+{
+    const std::string bytes = *to_cp932("\"04/01\",\"上\r\n下\",1,0,0,5\r\n\"04/02\",\"表\",1,0,0,6\r\n");
+    for (size_t piece : {1u, 4u, 16u, 16384u}) {
+        DecodingCursor lines(bytes, piece);
+        std::vector<std::string> fields;
+        read_record(lines, fields);
+        EXPECT_EQ(fields, (std::vector<std::string>{"04/01", "上\r\n下", "1", "0", "0", "5"})) << piece;
+        read_record(lines, fields);
+        EXPECT_EQ(fields, (std::vector<std::string>{"04/02", "表", "1", "0", "0", "6"})) << piece;
+        EXPECT_TRUE(lines.at_end());
+        EXPECT_TRUE(lines.rest_decodes());
+    }
+    DecodingCursor spoilt("a\r\nb\r\n\x85\x40", 2);
+    ASSERT_FALSE(spoilt.at_end());
+    EXPECT_FALSE(spoilt.rest_decodes());
 }
 
 TEST(RecordCheck, RefusesDaysKindsAndRowsOutsideTheLedger)
@@ -598,6 +642,36 @@ TEST(LoadYear, AYearBeyondThirtyTwoThousandEntriesEndsTheProgram)
     EXPECT_EQ(load_year(fixture.context, ledger).status, StorageStatus::must_end);
     EXPECT_EQ(fixture.prompts.fatal_messages, std::vector<std::string>{"メモリが足りません！"});
     EXPECT_TRUE(fixture.prompts.damaged_messages.empty());
+}
+
+// The file is decoded a piece at a time, yet bytes that are not CP932 far on still make it damaged
+// before the main bank is asked for and before a year too full for the table ends the program.
+TEST(LoadYear, BytesThatAreNotCp932FarOnComeBeforeEverythingElse)
+{
+    std::string bank_first = "\"04/01\",\"\",3,0,0,0\r\n";
+    while (bank_first.size() < 100'000)
+        bank_first += "\"04/02\",\"\",1,0,0,0\r\n";
+    StorageFixture asked;
+    write_without_accounts(asked, bank_first);
+    test_support::write_bytes(asked.file("2005.zmo"), bank_first + "\x85\x40\r\n");
+    Ledger ledger;
+    ASSERT_TRUE(load_definitions(asked.context, ledger).ok());
+    ledger.shown_year = 2005;
+    EXPECT_EQ(load_year(asked.context, ledger).status, StorageStatus::cancelled);
+    EXPECT_EQ(asked.prompts.main_bank_asked, 0);
+    EXPECT_EQ(asked.prompts.damaged_messages.size(), 1u);
+    EXPECT_EQ(read_year_file(asked.folder.path(), 2005, ledger), "ファイル" + asked.file("2005.zmo") + "は異常です！");
+
+    StorageFixture full;
+    Ledger year = hand_made(full);
+    std::string text;
+    for (int i = 0; i < max_entries + 2000; ++i)
+        text += "\"04/01\",\"\",1,0,0,1\r\n";
+    test_support::write_bytes(full.file("2005.zmo"), text + "\xA0");
+    year.shown_year = 2005;
+    EXPECT_EQ(load_year(full.context, year).status, StorageStatus::cancelled);
+    EXPECT_TRUE(full.prompts.fatal_messages.empty());
+    EXPECT_EQ(full.prompts.damaged_messages.size(), 1u);
 }
 
 TEST(ReadYearFile, LoadsWithoutAskingAndReportsDamage)
