@@ -179,7 +179,7 @@ private slots:
         f.dialogs.answer_file(path);
         w.pages->cmd_save_image->click();
         QCOMPARE(f.dialogs.message_texts(),
-                 QStringList{QStringLiteral("画像を保存できませんでした。\n\n") + path + "\nNo space left on device"});
+                 QStringList{QStringLiteral("画像を保存できませんでした。\n\n") + path + "\nディスクの空きがありません"});
         QCOMPARE(read_file(path), before);
 
         f.dialogs.answer_file(QString());  // cancelled: nothing is written
