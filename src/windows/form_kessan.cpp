@@ -4,12 +4,10 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 #include "ledger/calendar.h"
 #include "reports/chart_rows.h"
@@ -75,14 +73,7 @@ form_kessan::form_kessan(AppContext& context, QWidget* parent)
     chart = new CategoryDonut(this);
     pages = new TableChartStack(context, build_lists(), chart, build_chart_choice(), this);
 
-    auto* top = new QHBoxLayout;
-    top->addWidget(navigator, 1);
-    top->addWidget(pages->choice);
-    auto* layout = new QVBoxLayout(this);
-    style::set_window_layout(layout);
-    layout->addLayout(top);
-    layout->addWidget(pages, 1);
-    layout->addLayout(style::button_row({cmd_syosai, cmd_print, cmd_cansel}));
+    lay_out_chart_window(this, navigator, pages, {cmd_syosai, cmd_print, cmd_cansel});
 
     connect(navigator, &PeriodNavigator::period_shown, this, [this] {
         if (!m_yearly)

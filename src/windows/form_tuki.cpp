@@ -2,10 +2,8 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "ledger/calendar.h"
 #include "reports/chart_rows.h"
@@ -40,14 +38,7 @@ form_tuki::form_tuki(AppContext& context, QWidget* parent) : ViewWindow(parent),
     cmd_print = style::make_button(QStringLiteral("印刷"), this);
     cmd_return = style::make_button(QStringLiteral("戻る"), this);
 
-    auto* top = new QHBoxLayout;
-    top->addWidget(navigator, 1);
-    top->addWidget(pages->choice);
-    auto* layout = new QVBoxLayout(this);
-    style::set_window_layout(layout);
-    layout->addLayout(top);
-    layout->addWidget(pages, 1);
-    layout->addLayout(style::button_row({cmd_print, cmd_return}));
+    lay_out_chart_window(this, navigator, pages, {cmd_print, cmd_return});
 
     connect(navigator, &PeriodNavigator::period_shown, this, &form_tuki::tuki_hyoji);
     connect(cmd_print, &QPushButton::clicked, this, &form_tuki::cmd_print_Click);

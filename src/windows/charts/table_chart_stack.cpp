@@ -117,6 +117,19 @@ QButtonGroup* choice_row(QWidget* box, std::initializer_list<std::pair<QRadioBut
     return group;
 }
 
+void lay_out_chart_window(QWidget* window, QWidget* navigator, TableChartStack* pages,
+                          std::initializer_list<QPushButton*> buttons)
+{
+    auto* top = new QHBoxLayout;
+    top->addWidget(navigator, 1);
+    top->addWidget(pages->choice);
+    auto* layout = new QVBoxLayout(window);
+    style::set_window_layout(layout);
+    layout->addLayout(top);
+    layout->addWidget(pages, 1);
+    layout->addLayout(style::button_row(buttons));
+}
+
 void let_window_grow(QWidget* window)
 {
     if (QLayout* layout = window->layout())

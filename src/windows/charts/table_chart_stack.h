@@ -46,6 +46,11 @@ private:
 // checked.
 QButtonGroup* choice_row(QWidget* box, std::initializer_list<std::pair<QRadioButton*, int>> choices);
 
+// The layout of a review window with a chart: the navigation and the 表 / グラフ choice on the top
+// line, the pages below, the window's buttons at the bottom.
+void lay_out_chart_window(QWidget* window, QWidget* navigator, TableChartStack* pages,
+                          std::initializer_list<QPushButton*> buttons);
+
 // Lets a review window be resized after it opened at its layout's size, so that its chart can grow.
 void let_window_grow(QWidget* window);
 
