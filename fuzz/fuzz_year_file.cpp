@@ -58,7 +58,8 @@ bool same_record(const StoredRecord& a, const StoredRecord& b)
            x.category == y.category && x.account == y.account && x.amount == y.amount;
 }
 
-// The fast reader must agree with read_record + parse_record on every line it accepts.
+// The fast reader must agree with read_record + parse_record on every line it accepts, and so must
+// its form that takes "" in the description (which accepts every line the other does).
 void check_plain_reader(std::string_view bytes)
 {
     auto text = from_cp932(bytes);
@@ -68,15 +69,21 @@ void check_plain_reader(std::string_view bytes)
     LineCursor general(*text);
     std::vector<std::string> fields;
     while (!fast.at_end()) {
+        const size_t line = fast.next;
+        StoredRecord quoted;
+        const bool accepted_quoted = read_plain_line(fast.line(), quoted, true);
         StoredRecord plain;
         const bool accepted = read_plain_record(fast, plain);
         read_record(general, fields);
+        StoredRecord parsed;
+        const bool parsed_ok = parse_record(fields, false, parsed);
+        if (accepted_quoted && (!parsed_ok || !same_record(quoted, parsed) || general.next != line + 1))
+            std::abort();
         if (!accepted) {
             read_record(fast, fields);
             continue;
         }
-        StoredRecord parsed;
-        if (!parse_record(fields, false, parsed) || !same_record(plain, parsed) || fast.next != general.next)
+        if (!accepted_quoted || !parsed_ok || !same_record(plain, parsed) || fast.next != general.next)
             std::abort();
     }
 }

@@ -196,13 +196,9 @@ int16_t place_by_day(const Ledger& ledger, int slot, int16_t day, int& passed)
     return after;
 }
 
-// Room for `rows` entries in all, grown by at least half again so that postings one by one stay
-// O(1) each; false when memory runs out.
-bool make_room(Ledger& ledger, int rows)
+// The table grown to hold `needed` rows: see make_room.
+bool grow_room(Ledger& ledger, size_t needed)
 {
-    const size_t needed = static_cast<size_t>(rows);
-    if (needed <= ledger.entries.capacity())
-        return true;
     const size_t grown = std::min<size_t>(ledger.entries.capacity() * 3 / 2, max_entries);
     try {
         ledger.entries.reserve(std::max(needed, grown));
@@ -210,6 +206,15 @@ bool make_room(Ledger& ledger, int rows)
         return false;
     }
     return true;
+}
+
+// Room for `rows` entries in all, grown by at least half again so that postings one by one stay
+// O(1) each; false when memory runs out. The check alone is inline: a year being loaded asks it for
+// every entry.
+inline bool make_room(Ledger& ledger, int rows)
+{
+    const size_t needed = static_cast<size_t>(rows);
+    return needed <= ledger.entries.capacity() || grow_room(ledger, needed);
 }
 
 // Threads the entry just appended as the last row into slot s after `after`, and counts it. Its

@@ -1,6 +1,7 @@
 #include "storage/year_records.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -179,9 +180,16 @@ void append_escaped(std::string& out, std::string_view text)
 
 size_t count_line_ends(std::string_view bytes)
 {
+    // Counted a block of at most 255 bytes at a time into one byte, which the compiler turns into a
+    // byte-wide vector compare; a size_t count per byte would not.
     size_t count = 0;
-    for (const char c : bytes)
-        count += c == '\r' ? 1 : 0;
+    for (size_t begin = 0; begin < bytes.size(); begin += 255) {
+        const size_t end = std::min(bytes.size(), begin + 255);
+        unsigned char block = 0;
+        for (size_t i = begin; i < end; ++i)
+            block += bytes[i] == '\r' ? 1 : 0;
+        count += block;
+    }
     return count;
 }
 
@@ -342,9 +350,18 @@ bool take_record_numbers(std::string_view date, const std::array<int64_t, 4>& nu
     if (!fits<int16_t>(numbers[0]) || !fits<int16_t>(numbers[1]) || !fits<int16_t>(numbers[2]) ||
         !fits<int32_t>(numbers[3]))
         return false;
-    record.month = leading_number(date, 0);
-    // Characters, not bytes: the day is the fourth and fifth character of the date field.
-    record.entry.day = static_cast<int16_t>(leading_number(date, character_offset(date, 3)));
+    const auto digit = [](char c) { return static_cast<unsigned char>(c - '0') <= 9; };
+    if (date.size() == 5 && digit(date[0]) && digit(date[1]) && static_cast<unsigned char>(date[2]) < 0x80 &&
+        digit(date[3]) && digit(date[4])) {
+        // "04/01", as every written date is: the rule below gives these two numbers.
+        record.month = (date[0] - '0') * 10 + (date[1] - '0');
+        record.entry.day = static_cast<int16_t>((date[3] - '0') * 10 + (date[4] - '0'));
+    }
+    else {
+        record.month = leading_number(date, 0);
+        // Characters, not bytes: the day is the fourth and fifth character of the date field.
+        record.entry.day = static_cast<int16_t>(leading_number(date, character_offset(date, 3)));
+    }
     record.entry.kind = static_cast<int16_t>(numbers[0]);
     record.entry.category = static_cast<int16_t>(numbers[1]);
     record.entry.account = static_cast<int16_t>(numbers[2]);
@@ -352,12 +369,13 @@ bool take_record_numbers(std::string_view date, const std::array<int64_t, 4>& nu
     return true;
 }
 
-// Whether any of the eight bytes of word is `byte`.
-bool holds_byte(uint64_t word, unsigned char byte)
+// The high bit of each byte of word that equals `byte`; exact up to the first such byte, which is all
+// the callers use.
+uint64_t bytes_equal(uint64_t word, unsigned char byte)
 {
     constexpr uint64_t ones = 0x0101010101010101;
     const uint64_t x = word ^ (ones * byte);
-    return ((x - ones) & ~x & (ones << 7)) != 0;
+    return (x - ones) & ~x & (ones << 7);
 }
 
 // Where a quoted field that begins at `from` closes: its next quote, or npos when a backslash comes
@@ -366,10 +384,15 @@ bool holds_byte(uint64_t word, unsigned char byte)
 size_t plain_quoted_end(std::string_view line, size_t from)
 {
     size_t i = from;
-    for (uint64_t word; i + sizeof word <= line.size(); i += sizeof word) {
-        std::memcpy(&word, line.data() + i, sizeof word);
-        if (holds_byte(word, '"') || holds_byte(word, '\\'))
-            break;
+    // The first byte in memory must be the word's lowest for the lowest flag to be the first found.
+    if constexpr (std::endian::native == std::endian::little) {
+        for (uint64_t word; i + sizeof word <= line.size(); i += sizeof word) {
+            std::memcpy(&word, line.data() + i, sizeof word);
+            if (const uint64_t found = bytes_equal(word, '"') | bytes_equal(word, '\\'); found != 0) {
+                i += static_cast<size_t>(std::countr_zero(found)) / 8;
+                return line[i] == '"' ? i : std::string_view::npos;
+            }
+        }
     }
     for (; i < line.size(); ++i) {
         if (line[i] == '"')
@@ -406,17 +429,24 @@ bool read_plain_record(LineCursor& cursor, StoredRecord& record)
     return true;
 }
 
-bool read_plain_line(std::string_view line, StoredRecord& record)
+bool read_plain_line(std::string_view line, StoredRecord& record, bool doubled_quotes)
 {
-    // "date","description",kind,category,account,amount with no quote or backslash inside a field:
-    // the reader's rules then give exactly these six pieces.
+    // "date","description",kind,category,account,amount with no quote or backslash inside a field
+    // (but "" in the description when doubled_quotes): the reader's rules then give exactly these six
+    // pieces.
     if (line.size() < 2 || line[0] != '"')
         return false;
     const size_t date_end = plain_quoted_end(line, 1);
     if (date_end == std::string_view::npos || line.substr(date_end + 1, 2) != ",\"")
         return false;
     const size_t text_begin = date_end + 3;
-    const size_t text_end = plain_quoted_end(line, text_begin);
+    bool doubled = false;
+    size_t text_end = plain_quoted_end(line, text_begin);
+    while (doubled_quotes && text_end != std::string_view::npos && text_end + 1 < line.size() &&
+           line[text_end + 1] == '"') {
+        doubled = true;
+        text_end = plain_quoted_end(line, text_end + 2);
+    }
     if (text_end == std::string_view::npos || text_end + 1 >= line.size() || line[text_end + 1] != ',')
         return false;
     // The numbers: digits, each but the last ended by a comma, the last by the line's end.
@@ -432,7 +462,18 @@ bool read_plain_line(std::string_view line, StoredRecord& record)
     }
     if (!take_record_numbers(line.substr(1, date_end - 1), numbers, record))
         return false;
-    record.entry.description.assign(line.substr(text_begin, text_end - text_begin));
+    const std::string_view text = line.substr(text_begin, text_end - text_begin);
+    std::string& description = record.entry.description;
+    if (!doubled) {
+        description.assign(text);
+        return true;
+    }
+    // Every quote inside comes as a pair: one of each stays.
+    description.clear();
+    for (size_t i = 0; i < text.size(); ++i) {
+        description.push_back(text[i]);
+        i += text[i] == '"' ? 1 : 0;
+    }
     return true;
 }
 
@@ -553,7 +594,7 @@ YearReadStatus read_year_bytes(Ledger& ledger, std::string_view bytes, const Mai
     std::vector<std::string> fields;
     StoredRecord stored;
     while (!lines.at_end()) {
-        if (read_plain_line(lines.line(), stored)) {
+        if (read_plain_line(lines.line(), stored, true)) {
             lines.advance();
         }
         else {
@@ -562,7 +603,8 @@ YearReadStatus read_year_bytes(Ledger& ledger, std::string_view bytes, const Mai
                 return YearReadStatus::damaged;
         }
         const EntryRecord& entry = stored.entry;
-        if (!ask_main_bank_once(ledger, entry, ask_if_readable))
+        // Only a bank entry in a ledger without accounts can bring the question.
+        if (ledger.account_count == 0 && !ask_main_bank_once(ledger, entry, ask_if_readable))
             return lines.rest_decodes() ? YearReadStatus::needs_main_bank : YearReadStatus::damaged;
         if (record_out_of_range(ledger, stored.month, entry))
             return YearReadStatus::damaged;

@@ -88,8 +88,9 @@ bool parse_record(std::vector<std::string>& fields, bool keep_line_breaks, Store
 // backslash inside a field). False, consuming nothing, for any other line: read_record and
 // parse_record then take it, and give the same result for a line this accepts.
 bool read_plain_record(LineCursor& cursor, StoredRecord& record);
-// The same for one line.
-bool read_plain_line(std::string_view line, StoredRecord& record);
+// The same for one line; with doubled_quotes also when the description holds "" (one quote each),
+// as a written description with a quote has.
+bool read_plain_line(std::string_view line, StoredRecord& record, bool doubled_quotes = false);
 
 // True when the record cannot belong to this ledger: month outside 1..12, a day past the month's
 // length (29 February always passes, day 0 too), kind outside 1..6, or a category or account that is

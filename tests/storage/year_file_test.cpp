@@ -159,6 +159,39 @@ TEST(PlainRecordReader, AgreesWithTheGeneralReaderOrLeavesTheLineToIt)
     }
 }
 
+TEST(PlainRecordReader, TakesDoubledQuotesInTheDescriptionWhenAskedAsTheGeneralReaderDoes)
+{
+    struct Case {
+        std::string line;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"\"04/01\",\"\"\"ATM\"\" 引出\",4,0,1,5", true},
+        {"\"04/01\",\"a\"\"\",1,0,0,5", true},
+        {"\"04/01\",\"\"\"\"\"\",1,0,0,5", true},
+        {"\"04/01\",\"a\"\"b\"c\",1,0,0,5", false},  // a lone quote inside
+        {"\"04/01\",\"a\"\"", false},                // still open at the line's end
+        {"\"04/01\",\"a\"\"\\\\\",1,0,0,5", false},      // a backslash after the pair
+        {"\"04\"\"01\",\"a\",1,0,0,5", false},         // only the description may hold them
+    };
+    for (const Case& c : cases) {
+        StoredRecord fast;
+        EXPECT_FALSE(read_plain_line(c.line, fast)) << c.line;
+        ASSERT_EQ(read_plain_line(c.line, fast, true), c.taken) << c.line;
+        if (!c.taken)
+            continue;
+        LineCursor general(c.line);
+        auto parsed = parse_record(read_record(general));
+        ASSERT_TRUE(parsed) << c.line;
+        EXPECT_EQ(general.next, 1u) << c.line;
+        EXPECT_EQ(std::tie(fast.month, fast.entry.day, fast.entry.description, fast.entry.kind, fast.entry.category,
+                           fast.entry.account, fast.entry.amount),
+                  std::tie(parsed->month, parsed->entry.day, parsed->entry.description, parsed->entry.kind,
+                           parsed->entry.category, parsed->entry.account, parsed->entry.amount))
+            << c.line;
+    }
+}
+
 TEST(DecodingCursor, GivesTheLinesOfTheWholeDecodedTextWherePiecesEnd)
 {
     const std::string inputs[] = {
