@@ -12,7 +12,6 @@ namespace tavelo {
 
 namespace {
 
-
 std::string_view cell_at(const StatementRow& row, int column)
 {
     if (column < 0 || static_cast<size_t>(column) >= row.cells.size())

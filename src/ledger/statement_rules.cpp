@@ -9,7 +9,6 @@ namespace tavelo {
 
 namespace {
 
-
 // Full-width forms of the half-width katakana U+FF61 .. U+FF9D, in code order.
 constexpr std::array<std::string_view, 61> full_width_kana = {
     "。", "「", "」", "、", "・", "ヲ", "ァ", "ィ", "ゥ", "ェ", "ォ", "ャ", "ュ", "ョ", "ッ", "ー",

@@ -17,7 +17,6 @@ constexpr int max_stored_years = 255;
 // The largest file the writer makes is about 530 KB (255 names in each list, 255 years for 255
 // accounts); readers ignore bytes after the year block, so some room is left beyond that.
 constexpr size_t max_definitions_bytes = size_t{1} << 20;
-// Room kept before the oldest year, for entries dated before it.
 
 bool read_byte(ByteReader& reader, unsigned char& byte)
 {
