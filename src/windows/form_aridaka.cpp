@@ -14,7 +14,7 @@
 #include "storage/posting_across_years.h"
 #include "windows/print_launcher.h"
 #include "windows/ui/amount_box.h"
-#include "windows/ui/list_view.h"
+#include "windows/ui/cell_text.h"
 #include "windows/ui/posting_messages.h"
 #include "windows/ui/style.h"
 

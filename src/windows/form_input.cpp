@@ -19,11 +19,6 @@
 
 namespace tavelo {
 
-namespace {
-
-
-}  // namespace
-
 form_input::form_input(AppContext& context, CorrectionLink* correction, QWidget* parent)
     : QDialog(parent), m_context(context), m_correction(context.ledger.selected_index >= 0 ? correction : nullptr)
 {

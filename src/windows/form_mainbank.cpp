@@ -12,9 +12,6 @@
 
 namespace tavelo {
 
-namespace {
-}
-
 form_mainbank::form_mainbank(Dialogs& dialogs, QWidget* owner) : FixedDialog(owner)
 {
     Label1 = new QLabel(QStringLiteral("メインバンクは？"), this);

@@ -14,6 +14,7 @@
 #include "storage/statement_posting.h"
 #include "windows/form_meisai_kisoku.h"
 #include "windows/form_meisai_settei.h"
+#include "windows/ui/path_text.h"
 #include "windows/ui/posting_messages.h"
 #include "windows/ui/save_now.h"
 #include "windows/ui/statement_preview_model.h"
@@ -169,7 +170,7 @@ bool form_meisai::choose_mapping(const std::string& path, const StatementFile& f
     m_file = dialog.file();
     m_mapping = dialog.mapping();
     m_preset_name = dialog.preset_name();
-    txt_file->setText(QFile::decodeName(QByteArray::fromStdString(m_path)));
+    txt_file->setText(path_text(m_path));
     remember_mapping();
     return true;
 }
@@ -181,10 +182,7 @@ void form_meisai::remember_mapping()
     remember_preset(m_presets, m_preset_name, m_mapping);
     if (const std::optional<FileError> error =
             save_statement_presets(m_context.data_folder, m_presets, m_context.write_fault))
-        m_context.dialogs.message(this,
-                                  QStringLiteral("読込設定を保存できませんでした。\n\n%1\n%2")
-                                      .arg(QString::fromStdString(error->path), QString::fromStdString(error->reason)),
-                                  Dialogs::Icon::warning);
+        tell_unsaved_file(m_context.dialogs, this, QStringLiteral("読込設定"), *error);
 }
 
 void form_meisai::cmd_kisoku_Click()

@@ -13,7 +13,9 @@
 #include "ledger/entry_input.h"
 #include "storage/statement_settings.h"
 #include "windows/ui/byte_limited_edit.h"
+#include "windows/ui/cell_text.h"
 #include "windows/ui/name_combo.h"
+#include "windows/ui/save_now.h"
 #include "windows/ui/style.h"
 
 namespace tavelo {
@@ -22,11 +24,8 @@ namespace {
 
 enum Column { column_text, column_kind, column_category, column_account };
 
-
 // Kinds 3 and 4 name the account the cash goes to or comes from (on a cash statement).
 bool is_transfer_kind(int16_t kind) { return kind == kind_deposit || kind == kind_withdrawal; }
-
-QString from_utf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 }  // namespace
 
@@ -35,7 +34,7 @@ form_meisai_kisoku::form_meisai_kisoku(AppContext& context, std::vector<Statemen
 {
     build_controls();
     for (int16_t kind = 1; kind <= kind_count; ++kind)
-        cmb_kind->addItem(from_utf8(kind_text(kind)));
+        cmb_kind->addItem(utf8_text(kind_text(kind)));
     cmb_bank->set_names(account_names(m_context.ledger));
     connect(cmb_kind, &QComboBox::currentIndexChanged, this, &form_meisai_kisoku::cmb_kind_Click);
     connect(lv_rules, &QTreeWidget::itemSelectionChanged, this, [this] {
@@ -134,7 +133,7 @@ void form_meisai_kisoku::hyoji(int selected)
     for (const StatementRule& rule : m_rules) {
         auto* item = new QTreeWidgetItem;
         item->setText(column_text, QString::fromStdString(rule.text));
-        item->setText(column_kind, from_utf8(kind_text(rule.kind)));
+        item->setText(column_kind, utf8_text(kind_text(rule.kind)));
         item->setText(column_category, QString::fromStdString(rule.category));
         item->setText(column_account, QString::fromStdString(rule.account));
         items.append(item);
@@ -255,11 +254,7 @@ void form_meisai_kisoku::cmd_ok_Click()
 {
     if (const std::optional<FileError> error =
             save_statement_rules(m_context.data_folder, m_rules, m_context.write_fault)) {
-        m_context.dialogs.message(
-            this,
-            QStringLiteral("分類ルールを保存できませんでした。\n\n%1\n%2")
-                .arg(QString::fromStdString(error->path), QString::fromStdString(error->reason)),
-            Dialogs::Icon::warning);
+        tell_unsaved_file(m_context.dialogs, this, QStringLiteral("分類ルール"), *error);
         return;
     }
     accept();

@@ -10,11 +10,6 @@
 
 namespace tavelo {
 
-namespace {
-
-
-}  // namespace
-
 form_multi_add::form_multi_add(const Ledger& ledger, const Batch& batch, Dialogs& dialogs, QWidget* owner)
     : QDialog(owner), m_ledger(ledger), m_batch(batch)
 {

@@ -29,7 +29,7 @@ QString correction_cell(const CorrectionRow& row, int column)
     case form_syusei1::col_description:
         return utf8_text(row.description);
     case form_syusei1::col_kind:
-        return utf8_text(std::string(kind_text(row.kind)));
+        return utf8_text(kind_text(row.kind));
     case form_syusei1::col_category:
         return name_cell(row.category_name);
     case form_syusei1::col_bank:

@@ -12,7 +12,7 @@
 #include "windows/charts/month_bar_chart.h"
 #include "windows/charts/table_chart_stack.h"
 #include "windows/print_launcher.h"
-#include "windows/ui/list_view.h"
+#include "windows/ui/cell_text.h"
 #include "windows/ui/period_navigator.h"
 #include "windows/ui/style.h"
 

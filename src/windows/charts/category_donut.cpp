@@ -10,7 +10,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "windows/ui/list_view.h"
+#include "windows/ui/cell_text.h"
 
 namespace tavelo {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "windows/ui/list_view.h"
+#include "windows/ui/cell_text.h"
 
 namespace tavelo {
 

@@ -11,6 +11,7 @@
 #include "storage/files.h"
 #include "windows/app_context.h"
 #include "windows/charts/chart_widget.h"
+#include "windows/ui/save_now.h"
 #include "windows/ui/style.h"
 
 namespace tavelo {
@@ -94,12 +95,8 @@ void TableChartStack::cmd_save_image_Click()
     const QByteArray png = png_bytes(m_chart->image(image_pixel_ratio));
     const std::optional<FileError> error = write_file_atomically(
         path.toStdString(), std::string_view(png.constData(), static_cast<size_t>(png.size())), m_context.write_fault);
-    if (!error)
-        return;
-    m_context.dialogs.message(window(),
-                              QStringLiteral("画像を保存できませんでした。\n\n%1\n%2")
-                                  .arg(QString::fromStdString(error->path), QString::fromStdString(error->reason)),
-                              Dialogs::Icon::warning);
+    if (error)
+        tell_unsaved_file(m_context.dialogs, window(), QStringLiteral("画像"), *error);
 }
 
 QButtonGroup* choice_row(QWidget* box, std::initializer_list<std::pair<QRadioButton*, int>> choices)

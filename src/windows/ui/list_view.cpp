@@ -124,20 +124,6 @@ void ListView::changeEvent(QEvent* event)
         apply_column_widths();
 }
 
-QString month_day_text(int month, int day)
-{
-    return QString::fromStdString(two_digits(month) + "/" + two_digits(day));
-}
-
-QString amount_text(int64_t amount, AmountMask mask) { return QString::fromStdString(format_amount(amount, mask)); }
-
-QString side_amount_text(bool on_this_side, int64_t amount)
-{
-    return on_this_side ? amount_text(amount, AmountMask::grouped_blank_zero) : QStringLiteral(" ");
-}
-
-QString utf8_text(const std::string& text) { return QString::fromStdString(text); }
-
 void show_selection_sum(Dialogs& dialogs, QWidget* parent, const std::string& text)
 {
     dialogs.message(parent, QString::fromStdString(text), Dialogs::Icon::information, QStringLiteral("選択合計"));

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ledger/text.h"
+#include "windows/ui/cell_text.h"
 
 class QMenu;
 
@@ -51,13 +51,6 @@ private:
 
     RowTableModelBase* m_model;
 };
-
-// Cell texts: "04/15" for the 15th of April; an amount with one of the masks.
-QString month_day_text(int month, int day);
-QString amount_text(int64_t amount, AmountMask mask);
-// An amount cell of an income / expense pair ("#,#"); the other side's cell holds one space.
-QString side_amount_text(bool on_this_side, int64_t amount);
-QString utf8_text(const std::string& text);
 
 // The box of a right-click menu's "選択合計": the text with an OK button and the title "選択合計".
 void show_selection_sum(Dialogs& dialogs, QWidget* parent, const std::string& text);

@@ -18,9 +18,20 @@ QString give_up_caption(SaveMoment moment)
     return {};
 }
 
+QString file_error_text(const FileError& error)
+{
+    return path_text(error.path) + QStringLiteral("\n") + QString::fromStdString(error.reason);
+}
+
+void tell_unsaved_file(Dialogs& dialogs, QWidget* parent, const QString& what, const FileError& error)
+{
+    dialogs.message(parent, what + QStringLiteral("を保存できませんでした。\n\n") + file_error_text(error),
+                    Dialogs::Icon::warning);
+}
+
 QString failed_save_text(const FileError& error, SaveMoment moment)
 {
-    const QString where = path_text(error.path) + QStringLiteral("\n") + QString::fromStdString(error.reason);
+    const QString where = file_error_text(error);
     if (error.replaced) {
         const QString after = moment == SaveMoment::at_exit
                                   ? QStringLiteral("「保存せずに終了」を選んでも、書き込んだファイルは残ります。")

@@ -1,6 +1,7 @@
-// Saving a change the moment it is made, and the failed-save box. Every registration, batch,
-// correction and deletion is written to disk (definition file and year file, one commit) before the
-// window reports it done, so that a crash or a power cut loses nothing the user saw as done.
+// Saving a change the moment it is made, the failed-save box, and the box for another file that
+// could not be written. Every registration, batch, correction and deletion is written to disk
+// (definition file and year file, one commit) before the window reports it done, so that a crash or
+// a power cut loses nothing the user saw as done.
 #pragma once
 
 #include <QString>
@@ -23,6 +24,12 @@ enum class SaveMoment { after_change, at_exit };
 QString failed_save_text(const FileError& error, SaveMoment moment);
 // Its second button: "保存せずに続ける" or "保存せずに終了".
 QString give_up_caption(SaveMoment moment);
+
+// A file the program could not write, for a message: its path, a line break, the reason.
+QString file_error_text(const FileError& error);
+// The warning box for a settings file or an image that could not be written:
+// "<what>を保存できませんでした。", a blank line, then file_error_text.
+void tell_unsaved_file(Dialogs& dialogs, QWidget* parent, const QString& what, const FileError& error);
 
 // The failed-save box: text and second button by moment, a stop icon. True for 再試行. Esc tries
 // again at exit (nothing is dropped by a stray key) and keeps working after a change (nothing is

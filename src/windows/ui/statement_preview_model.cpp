@@ -3,13 +3,11 @@
 #include <QColor>
 #include <QString>
 
-#include "ledger/text.h"
+#include "windows/ui/cell_text.h"
 
 namespace tavelo {
 
 namespace {
-
-QString from_utf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 QString date_text(const Date& date)
 {
@@ -62,19 +60,19 @@ QVariant StatementPreviewModel::text(const PreviewLine& line, int column) const
     case column_date:
         return date_text(line.date);
     case column_description:
-        return from_utf8(line.description);
+        return utf8_text(line.description);
     case column_kind:
-        return from_utf8(kind_text(line.kind));
+        return utf8_text(kind_text(line.kind));
     case column_category:
-        return from_utf8(line.category);
+        return utf8_text(line.category);
     case column_account:
-        return from_utf8(line.account);
+        return utf8_text(line.account);
     case column_amount:
-        return from_utf8(format_amount(line.amount, AmountMask::grouped_blank_zero));
+        return amount_text(line.amount, AmountMask::grouped_blank_zero);
     case column_status:
-        return from_utf8(line_status_text(line.status));
+        return utf8_text(line_status_text(line.status));
     case column_reason:
-        return from_utf8(line.reason);
+        return utf8_text(line.reason);
     case column_count:
         return {};
     }
