@@ -5,22 +5,13 @@
 #include "support/ledger_check.h"
 
 using namespace tavelo;
+using tavelo::test_support::entry;
 using tavelo::test_support::expect_consistent;
 using tavelo::test_support::small_ledger;
 
 namespace {
 
 const Date today{2026, 12, 12};
-
-EntryRecord entry(int16_t day, int16_t kind, int32_t amount, int16_t account = 0)
-{
-    EntryRecord record;
-    record.day = day;
-    record.kind = kind;
-    record.amount = amount;
-    record.account = account;
-    return record;
-}
 
 // Cash 12,000 and 50,000 in the bank: 80,000 came in as cash, 50,000 of it was deposited, 18,000 spent.
 Ledger counted_household()

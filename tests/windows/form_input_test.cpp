@@ -64,12 +64,7 @@ void confirm_batch(WindowFixture& f, form_multi& w)
     w.cmd_input->click();
 }
 
-void write_damaged_year(WindowFixture& f, int fiscal_year)
-{
-    QFile file(QString::fromStdString(year_file_path_for(f.context.data_folder, fiscal_year)));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("not a record\r\n");
-}
+void write_damaged_year(WindowFixture& f, int fiscal_year) { write_file(year_file(f, fiscal_year), "not a record\r\n"); }
 
 const EntryRecord& entry_at(const Ledger& ledger, int month, int index)
 {
@@ -89,11 +84,6 @@ void change_first_of_two_in_may(WindowFixture& f)
     QVERIFY(insert_entry(f.ledger, 5, record(5, kind_cash_expense, 100, "a"), true).ok());
     QVERIFY(insert_entry(f.ledger, 5, record(6, kind_cash_expense, 100, "b"), true).ok());
     select_entry(f, 5, 0);
-}
-
-QString year_file(const WindowFixture& f, int fiscal_year)
-{
-    return QString::fromStdString(year_file_path_for(f.context.data_folder, fiscal_year));
 }
 
 // The descriptions of one month of a year as its file holds them.
@@ -656,10 +646,7 @@ private slots:
         // Both files are readable again; the next "変更" only inserts.
         f.prompts.when_damaged = nullptr;
         QVERIFY(QFile::remove(year_file(f, 2025)));
-        QFile file(year_file(f, 2026));
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(saved_2026);
-        file.close();
+        write_file(year_file(f, 2026), saved_2026);
         confirm(f, w);
         QVERIFY(link.changed);
         QCOMPARE(link.m_is_retry, 0);

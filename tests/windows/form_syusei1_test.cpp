@@ -52,22 +52,6 @@ QString selected_description(const form_syusei1& w)
     return row < 0 ? QString() : QString::fromStdString(w.rows().row(row).description);
 }
 
-// Storage questions: a damaged year is cancelled, and the first time one is met `damage` runs.
-class DamagingPrompts final : public StoragePrompts {
-public:
-    StartSettings ask_start_settings() override { return {}; }
-    std::string ask_main_bank() override { return "みずほ"; }
-    DamagedYearAnswer ask_damaged_year(const std::string&) override
-    {
-        if (++asked == 1 && damage)
-            damage();
-        return DamagedYearAnswer::cancel;
-    }
-    void report_fatal(const std::string&) override {}
-    std::function<void()> damage;
-    int asked = 0;
-};
-
 }  // namespace
 
 class FormSyusei1Test : public QObject {
@@ -238,12 +222,14 @@ private slots:
     {
         WindowFixture f;
         may_entries(f);
-        DamagingPrompts prompts;
-        AppContext context{f.ledger, f.clock, f.context.data_folder, f.dialogs, prompts};
         write_file(year_file(f, 2025), "not a record\r\n");
         // While 2025 is refused, the year the entry came from becomes unreadable too.
-        prompts.damage = [&] { write_file(year_file(f, 2026), "not a record\r\n"); };
-        form_syusei1 w(context);
+        int asked = 0;
+        f.prompts.when_damaged = [&](const std::string&) {
+            if (++asked == 1)
+                write_file(year_file(f, 2026), "not a record\r\n");
+        };
+        form_syusei1 w(f.context);
         open_on_may(w);
         click_row(w, 0);
 
@@ -253,7 +239,7 @@ private slots:
                 input.cmb_date->set_value({2026, 2, 3});  // fiscal year 2025
                 f.dialogs.answer_yes_no({true});
                 input.cmd_input->click();
-                QCOMPARE(prompts.asked, 2);
+                QCOMPARE(asked, 2);
                 QCOMPARE(w.m_correction.m_is_retry, -1);  // removed from 2026, not posted anywhere
                 QCOMPARE(f.ledger.shown_year, 0);
                 QVERIFY(input.isVisible());

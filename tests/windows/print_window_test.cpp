@@ -22,6 +22,7 @@
 
 using namespace tavelo;
 using tavelo::test_support::FakePrinters;
+using tavelo::test_support::read_file;
 using tavelo::test_support::WindowFixture;
 
 namespace {
@@ -65,14 +66,6 @@ struct PrintFixture : WindowFixture {
 QList<QWidget*> printer_and_paper_controls(form_print& window)
 {
     return {window.cmb_printer, window.lbl_port, window.frm_paper, window.opt_a4, window.opt_b5};
-}
-
-QByteArray file_bytes(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
 }
 
 }  // namespace
@@ -288,7 +281,7 @@ private slots:
         QCOMPARE(fixture.dialogs.save_filters,
                  QStringList{QStringLiteral("テキスト ファイル (*.txt);;すべてのファイル (*);;PDF ファイル (*.pdf)")});
         // The name is used as typed: no extension is added.
-        QCOMPARE(file_bytes(fixture.path("itiran")), QByteArray::fromStdString(expected.bytes()));
+        QCOMPARE(read_file(fixture.path("itiran")), QByteArray::fromStdString(expected.bytes()));
         QVERIFY(fixture.printers.jobs.empty());
     }
 
@@ -304,7 +297,7 @@ private slots:
         fixture.dialogs.save_filter = QStringLiteral("PDF ファイル (*.pdf)");
         window.cmd_ok->click();
         QCOMPARE(window.result(), int(QDialog::Accepted));
-        QVERIFY(file_bytes(fixture.path("itiran.pdf")).startsWith("%PDF-"));
+        QVERIFY(read_file(fixture.path("itiran.pdf")).startsWith("%PDF-"));
         QCOMPARE(test_support::pdf_pages(fixture.path("itiran.pdf")), 2);
         QCOMPARE(test_support::pdf_info(fixture.path("itiran.pdf"), QStringLiteral("Page size")), QStringLiteral("516 x 729 pts"));
     }

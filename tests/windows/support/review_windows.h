@@ -1,11 +1,10 @@
 // Test support for the review windows: entries posted into the loaded year, the texts a list shows,
-// year files written by hand, and the modal window a test answers from a timer.
+// and the modal window a test answers from a timer.
 #pragma once
 
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QCheckBox>
-#include <QFile>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
@@ -13,7 +12,6 @@
 #include <functional>
 
 #include "ledger/posting.h"
-#include "storage/year_file.h"
 #include "support/entry_record.h"
 #include "support/entry_windows.h"
 #include "support/window_fixture.h"
@@ -66,24 +64,6 @@ inline QStringList column_texts(const QAbstractItemModel& model, int column)
     for (int row = 0; row < model.rowCount(); ++row)
         texts << model.index(row, column).data().toString();
     return texts;
-}
-
-inline QString year_file(const WindowFixture& f, int fiscal_year)
-{
-    return QString::fromStdString(year_file_path_for(f.context.data_folder, fiscal_year));
-}
-
-inline void write_file(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-
-inline QByteArray read_file(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Answers the next modal window of type Window from the event loop that shows it: answer must close

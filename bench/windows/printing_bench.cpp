@@ -1,8 +1,8 @@
 // Drawing a report on a printer page by page (here into a PDF, as the printer channel does for a
-// queue) must stay linear in its lines: a full year's monthly list runs to 32,767 rows.
+// queue) must stay linear in its lines: a full year's monthly list runs to 32,767 rows. Fonts and
+// painting need the application object the window benchmark's main makes.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QPrinter>
 #include <QTemporaryDir>
 
@@ -12,23 +12,8 @@ using namespace tavelo;
 
 namespace {
 
-// Fonts and painting need an application object; one for the whole run, without a display. It is
-// never destroyed: among the exit handlers Qt's own statics are already gone and its destructor crashes.
-void ensure_application()
-{
-    static QGuiApplication* application = nullptr;
-    if (application != nullptr)
-        return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "tavelo_bench";
-    static char* argv[] = {name, nullptr};
-    application = new QGuiApplication(argc, argv);
-}
-
 void BM_DrawReportPages(benchmark::State& state)
 {
-    ensure_application();
     const int lines = static_cast<int>(state.range(0));
     const std::string row = "│04/01 │スーパーで食料品の買い物  │食費                │          │    12,345│   287,655│";
     QTemporaryDir folder;
