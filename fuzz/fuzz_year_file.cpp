@@ -1,6 +1,6 @@
 // Any bytes as a year file, read through load_year with a damaged-file answer that cancels: it must
 // load or cancel (or end for want of room), never crash; a loaded year must save and load back. The
-// fast reader must agree with the general one, and lines decoded piece by piece with the whole text.
+// fast reader must agree with the general one, and lines decoded one by one with the whole text.
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -58,44 +58,46 @@ bool same_record(const StoredRecord& a, const StoredRecord& b)
            x.category == y.category && x.account == y.account && x.amount == y.amount;
 }
 
-// The fast reader must agree with read_record + parse_record on every line it accepts, and so must
-// its form that takes "" in the description (which accepts every line the other does).
-void check_plain_reader(std::string_view bytes)
+// Runs must take only lines the general reader reads alike: both go through the bytes side by side,
+// the general reader alone taking what no run takes.
+void check_plain_runs(std::string_view bytes)
 {
-    auto text = from_cp932(bytes);
-    if (!text)
-        return;
-    LineCursor fast(*text);
-    LineCursor general(*text);
+    DecodingCursor fast(bytes);
+    DecodingCursor general(bytes);
+    PlainRun run;
     std::vector<std::string> fields;
-    while (!fast.at_end()) {
-        const size_t line = fast.next;
-        StoredRecord quoted;
-        const bool accepted_quoted = read_plain_line(fast.line(), quoted, true);
-        StoredRecord plain;
-        const bool accepted = read_plain_record(fast, plain);
-        read_record(general, fields);
-        StoredRecord parsed;
-        const bool parsed_ok = parse_record(fields, false, parsed);
-        if (accepted_quoted && (!parsed_ok || !same_record(quoted, parsed) || general.next != line + 1))
-            std::abort();
-        if (!accepted) {
-            read_record(fast, fields);
+    StoredRecord taken;
+    StoredRecord parsed;
+    while (run.fill(fast) || !fast.at_end()) {
+        if (run.take(taken)) {
+            read_record(general, fields);
+            if (general.failed() || !parse_record(fields, false, parsed) || !same_record(taken, parsed))
+                std::abort();
             continue;
         }
-        if (!accepted_quoted || !parsed_ok || !same_record(plain, parsed) || fast.next != general.next)
+        if (general.at_end() || general.raw_line().data() != fast.raw_line().data())
             std::abort();
+        read_record(fast, fields);
+        read_record(general, fields);
+        if (fast.failed() != general.failed())
+            std::abort();
+        if (fast.failed())
+            return;
     }
+    if (!general.at_end())
+        std::abort();
 }
 
-// Decoding a piece at a time must give the lines of the whole decoded text, wherever pieces end.
-void check_pieces(std::string_view bytes)
+// The cursor's lines must be those of the whole decoded text.
+void check_lines(std::string_view bytes)
 {
     const auto text = from_cp932(bytes);
-    DecodingCursor lines(bytes, 1 + bytes.size() % 7);
+    DecodingCursor lines(bytes);
     if (!text) {
-        while (!lines.at_end())
+        while (!lines.at_end()) {
+            lines.line();
             lines.advance();
+        }
         if (!lines.failed())
             std::abort();
         return;
@@ -119,8 +121,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FixedClock clock({2026, 11, 20});
     CancellingPrompts prompts;
     StorageContext context{folder, clock, prompts};
-    check_plain_reader(bytes);
-    check_pieces(bytes);
+    check_plain_runs(bytes);
+    check_lines(bytes);
     Ledger ledger = ledger_for(size % 2 == 0);
 
     // First as it comes: the stored sums are 0, so most inputs end in the cancelled dialog.

@@ -34,7 +34,11 @@ public:
     // Converts into output's room, growing it when it is too small.
     std::optional<size_t> convert_into(std::string_view input, std::string& output)
     {
-        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        // A conversion that ended cleanly leaves the descriptor in its initial state: only one that
+        // stopped part-way needs the reset, which costs as much as converting a short text.
+        if (needs_reset_)
+            iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        needs_reset_ = !input.empty();
         if (output.size() < input.size() * 2 + 8)
             output.resize(input.size() * 2 + 8);
         char* in = const_cast<char*>(input.data());
@@ -45,8 +49,10 @@ public:
             size_t out_left = output.size() - done;
             size_t result = iconv(cd_, &in, &in_left, &out, &out_left);
             done = output.size() - out_left;
-            if (result != static_cast<size_t>(-1))
+            if (result != static_cast<size_t>(-1)) {
+                needs_reset_ = false;
                 break;
+            }
             if (errno != E2BIG)
                 return std::nullopt;
             output.resize(output.size() * 2);
@@ -56,6 +62,7 @@ public:
 
 private:
     iconv_t cd_;
+    bool needs_reset_ = false;
 };
 
 Converter& encoder()

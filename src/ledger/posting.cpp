@@ -230,7 +230,7 @@ void link_last_row(Ledger& ledger, int slot, int16_t after)
     ++ledger.entry_count;
 }
 
-PostResult link_new_entry(Ledger& ledger, int slot, const EntryRecord& record, int16_t after, int position,
+PostResult link_new_entry(Ledger& ledger, int slot, EntryRecord&& record, int16_t after, int position,
                           bool with_balances, bool refuse_negative)
 {
     if (ledger.entry_count >= max_entries)
@@ -242,7 +242,7 @@ PostResult link_new_entry(Ledger& ledger, int slot, const EntryRecord& record, i
     if (!make_room(ledger, ledger.entry_count + 1))
         return {PostStatus::no_room, 0};
     try {
-        ledger.entries.push_back(record);
+        ledger.entries.push_back(std::move(record));
     } catch (const std::bad_alloc&) {
         return {PostStatus::no_room, 0};
     }
@@ -320,13 +320,13 @@ int16_t link_at_position(const Ledger& ledger, int slot, int position)
     return static_cast<int16_t>(link);
 }
 
-PostResult insert_entry(Ledger& ledger, int month, const EntryRecord& record, bool adjust_balances)
+PostResult insert_entry(Ledger& ledger, int month, EntryRecord record, bool adjust_balances)
 {
     check_record(ledger, record);
     const int slot = slot_of_month(ledger, month);
     int passed = 0;
     const int16_t after = place_by_day(ledger, slot, record.day, passed);
-    return link_new_entry(ledger, slot, record, after, passed, adjust_balances, adjust_balances);
+    return link_new_entry(ledger, slot, std::move(record), after, passed, adjust_balances, adjust_balances);
 }
 
 PostResult insert_entry_at(Ledger& ledger, int month, int position, const EntryRecord& record)
@@ -335,7 +335,7 @@ PostResult insert_entry_at(Ledger& ledger, int month, int position, const EntryR
     const int slot = slot_of_month(ledger, month);
     assert(position >= 0 && position <= ledger.months[slot].count);
     const int16_t after = position == 0 ? 0 : link_at_position(ledger, slot, position - 1);
-    return link_new_entry(ledger, slot, record, after, position, true, true);
+    return link_new_entry(ledger, slot, EntryRecord(record), after, position, true, true);
 }
 
 PostStatus change_entry(Ledger& ledger, int month, int position, const EntryRecord& record)

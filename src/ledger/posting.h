@@ -29,8 +29,9 @@ std::string_view post_status_message(PostStatus status);
 // Links the entry into its month chain after every entry of the same or an earlier day. Balances
 // move only with adjust_balances: a stored entry is already in them. A user's posting (balances
 // adjusted) is refused when it would drive a yearly total below 0; a year being loaded may pass
-// through negative partial sums, since only its final totals are checked.
-PostResult insert_entry(Ledger& ledger, int month, const EntryRecord& record, bool adjust_balances);
+// through negative partial sums, since only its final totals are checked. A record moved in is taken
+// without a copy when posted.
+PostResult insert_entry(Ledger& ledger, int month, EntryRecord record, bool adjust_balances);
 // Puts the entry at an explicit 0-based position (0 .. count) regardless of its day; balances move.
 PostResult insert_entry_at(Ledger& ledger, int month, int position, const EntryRecord& record);
 // Replaces description, kind, category, account and amount; the day and chain position stay.

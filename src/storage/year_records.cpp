@@ -202,95 +202,38 @@ bool flows_match(const Ledger& ledger)
 
 LineCursor::LineCursor(std::string_view text) : lines(split_lines(text)) {}
 
-DecodingCursor::DecodingCursor(std::string_view bytes, size_t piece_bytes) : bytes_(bytes), piece_bytes_(piece_bytes)
+void DecodingCursor::find_line()
 {
-    // Nothing decoded yet: the first call of at_end() decodes the first piece.
-    pos_ = 1;
-}
-
-bool DecodingCursor::at_end()
-{
-    while (!have_line_) {
-        if (failed_)
-            return true;
-        if (find_line()) {
-            have_line_ = true;
-            break;
-        }
-        if (!next_piece())
-            return true;
-    }
-    return false;
-}
-
-// The next line of the piece, if it has one left. Within a piece a line ends at a CR (an LF right
-// after it belongs to the line end). What follows the piece's last CR is a line too, even empty, since
-// the next piece begins with its line end; in the file's last piece only when it is not empty.
-bool DecodingCursor::find_line()
-{
-    if (pos_ > text_end_ || (pos_ == text_end_ && last_piece_))
-        return false;
-    const std::string_view text(buffer_.data(), text_end_);
-    const size_t cr = text.find('\r', pos_);
-    line_begin_ = pos_;
+    decoded_ = false;
+    have_line_ = next_ < bytes_.size();
+    if (!have_line_)
+        return;
+    line_begin_ = next_;
+    const size_t cr = bytes_.find('\r', next_);
     if (cr == std::string_view::npos) {
-        line_end_ = text_end_;
-        pos_ = text_end_ + 1;
-        return true;
+        line_end_ = next_ = bytes_.size();
+        return;
     }
     line_end_ = cr;
-    pos_ = cr + 1 < text_end_ && text[cr + 1] == '\n' ? cr + 2 : cr + 1;
-    return true;
+    next_ = cr + 1 < bytes_.size() && bytes_[cr + 1] == '\n' ? cr + 2 : cr + 1;
 }
 
-// A piece ends before the last CR of its stretch (not its own first byte, the line end that began
-// it), so it never splits a character; a stretch without one grows until it has one or reaches the end.
-size_t DecodingCursor::piece_end(size_t begin) const
+std::string_view DecodingCursor::line()
 {
-    for (size_t stretch = piece_bytes_; begin + stretch < bytes_.size(); stretch *= 2) {
-        const size_t cr = bytes_.substr(begin, stretch).rfind('\r');
-        if (cr != std::string_view::npos && cr > 0)
-            return begin + cr;
+    if (!decoded_ && !failed_) {
+        const auto size = from_cp932_into(raw_line(), buffer_);
+        failed_ = !size;
+        text_size_ = size.value_or(0);
+        decoded_ = true;
     }
-    return bytes_.size();
-}
-
-bool DecodingCursor::next_piece()
-{
-    if (raw_next_ >= bytes_.size())
-        return false;
-    const bool first = raw_next_ == 0;
-    const size_t end = piece_end(raw_next_);
-    const auto decoded = from_cp932_into(bytes_.substr(raw_next_, end - raw_next_), buffer_);
-    if (!decoded) {
-        failed_ = true;
-        return false;
-    }
-    raw_next_ = end;
-    last_piece_ = end == bytes_.size();
-    text_end_ = *decoded;
-    pos_ = 0;
-    if (!first) {
-        // The line end of the previous piece's last line.
-        pos_ = 1;
-        if (pos_ < text_end_ && buffer_[pos_] == '\n')
-            ++pos_;
-    }
-    return true;
+    return failed_ ? std::string_view() : std::string_view(buffer_.data(), text_size_);
 }
 
 bool DecodingCursor::rest_decodes() const
 {
     if (failed_)
         return false;
-    std::string scratch;
-    for (size_t begin = raw_next_; begin < bytes_.size();) {
-        const size_t end = piece_end(begin);
-        if (!from_cp932_into(bytes_.substr(begin, end - begin), scratch))
-            return false;
-        begin = end;
-    }
-    return true;
+    return !have_line_ || from_cp932(bytes_.substr(line_begin_)).has_value();
 }
 
 namespace {
@@ -378,17 +321,18 @@ uint64_t bytes_equal(uint64_t word, unsigned char byte)
     return (x - ones) & ~x & (ones << 7);
 }
 
-// Where a quoted field that begins at `from` closes: its next quote, or npos when a backslash comes
-// first or the quote never comes. Fields are short, so eight bytes at a time beats starting a
-// library search.
-size_t plain_quoted_end(std::string_view line, size_t from)
+// Where a quoted field that begins at `from` closes: its next quote, or npos when the quote never
+// comes or, with backslash_ends, a backslash comes first. Fields are short, so eight bytes at a time
+// beats starting a library search.
+size_t plain_quoted_end(std::string_view line, size_t from, bool backslash_ends = true)
 {
     size_t i = from;
     // The first byte in memory must be the word's lowest for the lowest flag to be the first found.
     if constexpr (std::endian::native == std::endian::little) {
+        const unsigned char stop = backslash_ends ? '\\' : '"';
         for (uint64_t word; i + sizeof word <= line.size(); i += sizeof word) {
             std::memcpy(&word, line.data() + i, sizeof word);
-            if (const uint64_t found = bytes_equal(word, '"') | bytes_equal(word, '\\'); found != 0) {
+            if (const uint64_t found = bytes_equal(word, '"') | bytes_equal(word, stop); found != 0) {
                 i += static_cast<size_t>(std::countr_zero(found)) / 8;
                 return line[i] == '"' ? i : std::string_view::npos;
             }
@@ -397,10 +341,71 @@ size_t plain_quoted_end(std::string_view line, size_t from)
     for (; i < line.size(); ++i) {
         if (line[i] == '"')
             return i;
-        if (line[i] == '\\')
+        if (backslash_ends && line[i] == '\\')
             return std::string_view::npos;
     }
     return std::string_view::npos;
+}
+
+// The pieces of a plain line: the date, the description as written, and the four numbers.
+struct PlainFields {
+    std::string_view date;
+    std::string_view text;
+    bool doubled = false;  // the text holds "" pairs
+    std::array<int64_t, 4> numbers{};
+};
+
+// Splits "date","description",kind,category,account,amount with no quote inside a field but the
+// description's "" pairs, and no backslash in the date: the reader's rules then give exactly these six
+// pieces. A backslash byte in the description does not end it: CP932 holds that byte inside
+// double-byte characters, so the caller looks for backslash characters.
+bool split_plain_line(std::string_view line, PlainFields& fields)
+{
+    if (line.size() < 2 || line[0] != '"')
+        return false;
+    const size_t date_end = plain_quoted_end(line, 1);
+    if (date_end == std::string_view::npos || line.substr(date_end + 1, 2) != ",\"")
+        return false;
+    const size_t text_begin = date_end + 3;
+    size_t text_end = plain_quoted_end(line, text_begin, false);
+    while (text_end != std::string_view::npos && text_end + 1 < line.size() && line[text_end + 1] == '"') {
+        fields.doubled = true;
+        text_end = plain_quoted_end(line, text_end + 2, false);
+    }
+    if (text_end == std::string_view::npos || text_end + 1 >= line.size() || line[text_end + 1] != ',')
+        return false;
+    // The numbers: digits, each but the last ended by a comma, the last by the line's end.
+    const char* p = line.data() + text_end + 2;
+    const char* const end = line.data() + line.size();
+    for (size_t i = 0; i < fields.numbers.size(); ++i) {
+        if (!read_number(p, end, fields.numbers[i]))
+            return false;
+        const bool last = i + 1 == fields.numbers.size();
+        if (last ? p != end : p == end || *p++ != ',')
+            return false;
+    }
+    fields.date = line.substr(1, date_end - 1);
+    fields.text = line.substr(text_begin, text_end - text_begin);
+    return true;
+}
+
+// The description from its written text: of every "" pair one quote stays.
+void take_description(std::string_view text, bool doubled, std::string& description)
+{
+    if (!doubled) {
+        description.assign(text);
+        return;
+    }
+    description.clear();
+    for (size_t i = 0; i < text.size(); ++i) {
+        description.push_back(text[i]);
+        i += text[i] == '"' ? 1 : 0;
+    }
+}
+
+bool is_ascii(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 }  // namespace
@@ -421,59 +426,111 @@ bool parse_record(std::vector<std::string>& fields, bool keep_line_breaks, Store
     return true;
 }
 
-bool read_plain_record(LineCursor& cursor, StoredRecord& record)
+namespace {
+
+// Lines in a run: enough that one decoding call serves many descriptions, few enough that the run's
+// texts stay in the cache.
+constexpr size_t run_lines = 128;
+
+// Whether CP932 bytes hold a backslash character: a 0x5C byte that is not the second byte of a
+// double-byte character.
+bool holds_backslash(std::string_view bytes)
 {
-    if (cursor.at_end() || !read_plain_line(cursor.line(), record))
+    if (bytes.find('\\') == std::string_view::npos)
         return false;
-    cursor.advance();
-    return true;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (is_cp932_lead_byte(c))
+            ++i;
+        else if (c == '\\')
+            return true;
+    }
+    return false;
 }
 
-bool read_plain_line(std::string_view line, StoredRecord& record, bool doubled_quotes)
+}  // namespace
+
+bool PlainRun::fill(DecodingCursor& lines)
 {
-    // "date","description",kind,category,account,amount with no quote or backslash inside a field
-    // (but "" in the description when doubled_quotes): the reader's rules then give exactly these six
-    // pieces.
-    if (line.size() < 2 || line[0] != '"')
+    if (next_ < size_)
+        return true;
+    next_ = size_ = 0;
+    text_next_ = 0;
+    const DecodingCursor start = lines;
+    const size_t gathered = gather(lines);
+    if (gathered == 0)
         return false;
-    const size_t date_end = plain_quoted_end(line, 1);
-    if (date_end == std::string_view::npos || line.substr(date_end + 1, 2) != ",\"")
-        return false;
-    const size_t text_begin = date_end + 3;
-    bool doubled = false;
-    size_t text_end = plain_quoted_end(line, text_begin);
-    while (doubled_quotes && text_end != std::string_view::npos && text_end + 1 < line.size() &&
-           line[text_end + 1] == '"') {
-        doubled = true;
-        text_end = plain_quoted_end(line, text_end + 2);
-    }
-    if (text_end == std::string_view::npos || text_end + 1 >= line.size() || line[text_end + 1] != ',')
-        return false;
-    // The numbers: digits, each but the last ended by a comma, the last by the line's end.
-    std::array<int64_t, 4> numbers{};
-    const char* p = line.data() + text_end + 2;
-    const char* const end = line.data() + line.size();
-    for (size_t i = 0; i < numbers.size(); ++i) {
-        if (!read_number(p, end, numbers[i]))
-            return false;
-        const bool last = i + 1 == numbers.size();
-        if (last ? p != end : p == end || *p++ != ',')
-            return false;
-    }
-    if (!take_record_numbers(line.substr(1, date_end - 1), numbers, record))
-        return false;
-    const std::string_view text = line.substr(text_begin, text_end - text_begin);
-    std::string& description = record.entry.description;
-    if (!doubled) {
-        description.assign(text);
+    if (const auto decoded = from_cp932_into(raw_, text_)) {
+        text_size_ = *decoded;
+        size_ = gathered;
         return true;
     }
-    // Every quote inside comes as a pair: one of each stays.
-    description.clear();
-    for (size_t i = 0; i < text.size(); ++i) {
-        description.push_back(text[i]);
-        i += text[i] == '"' ? 1 : 0;
+    // Bytes that are not CP932 in one of the descriptions: the run ends before its line, where the
+    // general reader then meets them.
+    size_ = decode_each(gathered);
+    lines = start;
+    for (size_t i = 0; i < size_; ++i)
+        lines.advance();
+    return size_ != 0;
+}
+
+// Reads the numbers of consecutive plain lines from the cursor's on, moving past them, and gathers
+// their descriptions; gives how many.
+size_t PlainRun::gather(DecodingCursor& lines)
+{
+    raw_.clear();
+    size_t count = 0;
+    for (; count < run_lines && !lines.at_end(); ++count, lines.advance()) {
+        PlainFields fields;
+        if (count == records_.size()) {
+            records_.emplace_back();
+            doubled_.push_back(false);
+        }
+        if (!split_plain_line(lines.raw_line(), fields) || !is_ascii(fields.date) ||
+            holds_backslash(fields.text) || !take_record_numbers(fields.date, fields.numbers, records_[count]))
+            break;
+        doubled_[count] = fields.doubled;
+        raw_.append(fields.text);
+        raw_.push_back('\r');
     }
+    return count;
+}
+
+// Decodes the gathered descriptions one at a time up to the first that is not CP932; gives how many
+// decoded.
+size_t PlainRun::decode_each(size_t gathered)
+{
+    std::string one;
+    text_size_ = 0;
+    size_t count = 0;
+    for (size_t begin = 0; count < gathered; ++count) {
+        const size_t end = raw_.find('\r', begin);
+        const auto decoded = from_cp932_into(std::string_view(raw_).substr(begin, end + 1 - begin), one);
+        if (!decoded)
+            break;
+        text_.replace(text_size_, std::string::npos, one, 0, *decoded);
+        text_size_ += *decoded;
+        begin = end + 1;
+    }
+    return count;
+}
+
+bool PlainRun::take(StoredRecord& record)
+{
+    if (next_ >= size_)
+        return false;
+    const size_t end = std::string_view(text_.data(), text_size_).find('\r', text_next_);
+    const StoredRecord& taken = records_[next_];
+    record.month = taken.month;
+    EntryRecord& entry = record.entry;
+    entry.day = taken.entry.day;
+    entry.kind = taken.entry.kind;
+    entry.category = taken.entry.category;
+    entry.account = taken.entry.account;
+    entry.amount = taken.entry.amount;
+    take_description(std::string_view(text_).substr(text_next_, end - text_next_), doubled_[next_], entry.description);
+    text_next_ = end + 1;
+    ++next_;
     return true;
 }
 
@@ -592,14 +649,12 @@ YearReadStatus read_year_bytes(Ledger& ledger, std::string_view bytes, const Mai
         return lines.rest_decodes() ? ask_main_bank() : std::nullopt;
     };
     std::vector<std::string> fields;
+    PlainRun plain;
     StoredRecord stored;
-    while (!lines.at_end()) {
-        if (read_plain_line(lines.line(), stored, true)) {
-            lines.advance();
-        }
-        else {
+    while (plain.fill(lines) || !lines.at_end()) {
+        if (!plain.take(stored)) {
             read_record(lines, fields);
-            if (!parse_record(fields, false, stored))
+            if (lines.failed() || !parse_record(fields, false, stored))
                 return YearReadStatus::damaged;
         }
         const EntryRecord& entry = stored.entry;
@@ -608,7 +663,8 @@ YearReadStatus read_year_bytes(Ledger& ledger, std::string_view bytes, const Mai
             return lines.rest_decodes() ? YearReadStatus::needs_main_bank : YearReadStatus::damaged;
         if (record_out_of_range(ledger, stored.month, entry))
             return YearReadStatus::damaged;
-        PostResult posted = insert_entry(ledger, stored.month, entry, false);
+        // The record is moved into the table: the next one is read into fresh room.
+        PostResult posted = insert_entry(ledger, stored.month, std::move(stored.entry), false);
         if (posted.status == PostStatus::no_room)
             return lines.rest_decodes() ? YearReadStatus::no_room : YearReadStatus::damaged;
         // Totals beyond 32 bits cannot match any stored sum.

@@ -1,7 +1,8 @@
 // The year data files' records: one CP932 text line per entry with six comma-separated fields, read
-// and written here, and the rules for reading stored records into the ledger's year part. Text is
-// decoded from CP932 before it is split into lines and fields. Loading and saving the files is
-// year_file.h's.
+// and written here, and the rules for reading stored records into the ledger's year part. The bytes
+// are split into lines as they are (CR and LF are never part of a double-byte character); a line is
+// decoded from CP932 before it is split into fields, or only its description is, where the line has
+// the plain shape of a written record. Loading and saving the files is year_file.h's.
 #pragma once
 
 #include <array>
@@ -27,36 +28,37 @@ struct LineCursor {
     void advance() { ++next; }
 };
 
-// The lines of a CP932 file's bytes, as split_lines gives them from the decoded text, decoded a piece
-// at a time: pieces end before a CR, and only the piece being read is held decoded. A line is a view
-// that stays valid until the next line is asked for. Bytes that are not CP932 end the lines.
+// The lines of a CP932 file's bytes, as split_lines gives them from the decoded text (a CR or LF byte
+// is never part of a double-byte character, so the bytes split where the text would). A line is
+// decoded only when line() asks for it: a reader that takes most lines from their bytes decodes little.
+// Bytes that are not CP932 in a decoded line end the lines.
 class DecodingCursor {
 public:
-    explicit DecodingCursor(std::string_view bytes, size_t piece_bytes = 16384);
-    bool at_end();  // decodes the next piece when the current one is read
-    std::string_view line() const { return {buffer_.data() + line_begin_, line_end_ - line_begin_}; }
-    void advance() { have_line_ = false; }
-    // True when bytes that are not CP932 were met.
+    explicit DecodingCursor(std::string_view bytes) : bytes_(bytes) { find_line(); }
+    bool at_end() const { return failed_ || !have_line_; }
+    // The current line's bytes, undecoded.
+    std::string_view raw_line() const { return bytes_.substr(line_begin_, line_end_ - line_begin_); }
+    // The current line decoded; valid until the next line is asked for. Empty, and failed() true, for
+    // bytes that are not CP932.
+    std::string_view line();
+    void advance() { find_line(); }
+    // True when a decoded line held bytes that are not CP932.
     bool failed() const { return failed_; }
-    // Whether the bytes not yet decoded are CP932, for a reader that stops before the end.
+    // Whether the lines not yet read, the current one on, are CP932: for a reader that stops early.
     bool rest_decodes() const;
 
 private:
-    bool find_line();
-    size_t piece_end(size_t begin) const;
-    bool next_piece();
+    void find_line();
 
     std::string_view bytes_;
-    size_t piece_bytes_;
-    size_t raw_next_ = 0;  // where the next piece begins in bytes_
-    std::string buffer_;   // the decoded piece
-    size_t text_end_ = 0;
-    size_t pos_ = 0;       // where the next line begins in the piece; past text_end_ once it is read
-    bool last_piece_ = false;
-    bool failed_ = false;
+    size_t next_ = 0;  // where the line after the current one begins
     bool have_line_ = false;
     size_t line_begin_ = 0;
     size_t line_end_ = 0;
+    bool decoded_ = false;  // whether buffer_ holds the current line
+    std::string buffer_;    // room for the decoded line
+    size_t text_size_ = 0;
+    bool failed_ = false;
 };
 
 // Reads one record (call only when not at the end); a quoted field may run over a line end and then
@@ -83,14 +85,33 @@ std::optional<StoredRecord> parse_record(const std::vector<std::string>& fields,
 // The same into record, taking the description out of fields (which is left spent); false for nullopt.
 bool parse_record(std::vector<std::string>& fields, bool keep_line_breaks, StoredRecord& record);
 
-// The fast way through a year file: reads the next line straight into record when it has the shape
-// every written record has ("date","description",kind,category,account,amount with no quote or
-// backslash inside a field). False, consuming nothing, for any other line: read_record and
-// parse_record then take it, and give the same result for a line this accepts.
-bool read_plain_record(LineCursor& cursor, StoredRecord& record);
-// The same for one line; with doubled_quotes also when the description holds "" (one quote each),
-// as a written description with a quote has.
-bool read_plain_line(std::string_view line, StoredRecord& record, bool doubled_quotes = false);
+// The fast way through a year file's CP932 bytes: a run of lines that have the shape every written
+// record has ("date","description",kind,category,account,amount with an ASCII date, no quote inside a
+// field but "" pairs in the description, no backslash character), read straight from their bytes, the
+// descriptions of the whole run decoded in one call. A run ends before the first line that lacks that
+// shape or has bytes that are not CP932: the general reader (read_record and parse_record) takes that
+// line, and gives the same result for every line a run takes.
+class PlainRun {
+public:
+    // When the run is spent, reads a new one from the cursor's line on and moves the cursor past it.
+    // True while the run has a record left.
+    bool fill(DecodingCursor& lines);
+    // The run's next record; false when it is spent.
+    bool take(StoredRecord& record);
+
+private:
+    size_t gather(DecodingCursor& lines);
+    size_t decode_each(size_t gathered);
+
+    std::vector<StoredRecord> records_;  // the run's records, descriptions not yet taken
+    std::vector<bool> doubled_;          // whether a description holds "" pairs
+    std::string raw_;                    // the run's descriptions as written, each ended by a CR
+    std::string text_;                   // room for them decoded
+    size_t text_size_ = 0;
+    size_t text_next_ = 0;
+    size_t size_ = 0;
+    size_t next_ = 0;
+};
 
 // True when the record cannot belong to this ledger: month outside 1..12, a day past the month's
 // length (29 February always passes, day 0 too), kind outside 1..6, or a category or account that is

@@ -120,64 +120,45 @@ TEST(RecordParser, ConvertsOnlyWholeNumbersThatFit)
         EXPECT_FALSE(parse(fields)) << fields[2] << "|" << fields[3] << "|" << fields[5];
 }
 
-TEST(PlainRecordReader, AgreesWithTheGeneralReaderOrLeavesTheLineToIt)
-{
-    struct Case {
-        std::string line;
-        bool plain;
-    };
-    const Case cases[] = {
-        {"\"04/01\",\"表ソ能\",6,2,1,-80000", true},
-        {"\"04,01\",\"a,b\",1,0,0,5", true},
-        {"\"\",\"\",1,0,0,5", true},
-        {"\"04/01\",\"a\nb\",1,0,0,5", true},  // a lone LF is no line end
-        {"\"04/01\",\"a\"\"b\",1,0,0,5", false},
-        {"\"04/01\",\"a\\\\b\",1,0,0,5", false},
-        {"04/01,\"a\",1,0,0,5", false},
-        {"\"04/01\",a,1,0,0,5", false},
-        {"\"04/01\",\"a\",1,0,0", false},
-        {"\"04/01\",\"a\",1,0,0,5,6", false},
-        {"\"04/01\",\"a\",1,0,0,1.5", false},
-        {"\"04/01\",\"a\",1,0,0,\"5\"", false},
-        {"\"04/01\",\"open", false},
-    };
-    for (const Case& c : cases) {
-        LineCursor fast(c.line);
-        StoredRecord plain;
-        EXPECT_EQ(read_plain_record(fast, plain), c.plain) << c.line;
-        EXPECT_EQ(fast.next, c.plain ? 1u : 0u) << c.line;
-        if (!c.plain)
-            continue;
-        LineCursor general(c.line);
-        auto parsed = parse_record(read_record(general));
-        ASSERT_TRUE(parsed) << c.line;
-        EXPECT_EQ(std::tie(plain.month, plain.entry.day, plain.entry.description, plain.entry.kind, plain.entry.category,
-                           plain.entry.account, plain.entry.amount),
-                  std::tie(parsed->month, parsed->entry.day, parsed->entry.description, parsed->entry.kind,
-                           parsed->entry.category, parsed->entry.account, parsed->entry.amount))
-            << c.line;
-    }
-}
-
-TEST(PlainRecordReader, TakesDoubledQuotesInTheDescriptionWhenAskedAsTheGeneralReaderDoes)
+// Each line through a run and, when the run takes it, through the general reader too.
+TEST(PlainRun, TakesALineAsTheGeneralReaderReadsItOrLeavesItToThatReader)
 {
     struct Case {
         std::string line;
         bool taken;
     };
     const Case cases[] = {
+        {"\"04/01\",\"表ソ能\",6,2,1,-80000", true},  // 0x5C inside double-byte characters
+        {"\"04/01\",\"ｶﾞｽ代\",1,0,0,5", true},
+        {"\"04,01\",\"a,b\",1,0,0,5", true},
+        {"\"\",\"\",1,0,0,5", true},
+        {"\"04/01\",\"a\nb\",1,0,0,5", true},  // a lone LF is no line end
         {"\"04/01\",\"\"\"ATM\"\" 引出\",4,0,1,5", true},
         {"\"04/01\",\"a\"\"\",1,0,0,5", true},
         {"\"04/01\",\"\"\"\"\"\",1,0,0,5", true},
+        {"\"04/01\",\"a\\\\b\",1,0,0,5", false},
+        {"\"04/01\",\"¥\",1,0,0,5", false},  // the backslash's byte, written unescaped
+        {"\"０４/01\",\"a\",1,0,0,5", false},
         {"\"04/01\",\"a\"\"b\"c\",1,0,0,5", false},  // a lone quote inside
-        {"\"04/01\",\"a\"\"", false},                // still open at the line's end
-        {"\"04/01\",\"a\"\"\\\\\",1,0,0,5", false},      // a backslash after the pair
-        {"\"04\"\"01\",\"a\",1,0,0,5", false},         // only the description may hold them
+        {"\"04\"\"01\",\"a\",1,0,0,5", false},         // only the description may hold pairs
+        {"04/01,\"a\",1,0,0,5", false},
+        {"\"04/01\",a,1,0,0,5", false},
+        {"\"04/01\",\"a\",1,0,0", false},
+        {"\"04/01\",\"a\",1,0,0,5,6", false},
+        {"\"04/01\",\"a\",1,0,0,1.5", false},
+        {"\"04/01\",\"a\",1,0,0,\"5\"", false},
+        {"\"04/01\",\"a\",1,0,0,99999", true},
+        {"\"04/01\",\"a\",40000,0,0,5", false},  // beyond 16 bits
+        {"\"04/01\",\"open", false},
+        {"\"04/01\",\"a\"\"", false},
     };
     for (const Case& c : cases) {
+        const std::string bytes = *to_cp932(c.line);
+        DecodingCursor lines(bytes);
+        PlainRun run;
         StoredRecord fast;
-        EXPECT_FALSE(read_plain_line(c.line, fast)) << c.line;
-        ASSERT_EQ(read_plain_line(c.line, fast, true), c.taken) << c.line;
+        ASSERT_EQ(run.fill(lines) && run.take(fast), c.taken) << c.line;
+        EXPECT_EQ(lines.at_end(), c.taken) << c.line;
         if (!c.taken)
             continue;
         LineCursor general(c.line);
@@ -192,7 +173,33 @@ TEST(PlainRecordReader, TakesDoubledQuotesInTheDescriptionWhenAskedAsTheGeneralR
     }
 }
 
-TEST(DecodingCursor, GivesTheLinesOfTheWholeDecodedTextWherePiecesEnd)
+TEST(PlainRun, EndsBeforeALineItCannotTakeAndLeavesTheCursorOnIt)
+{
+    const std::string plain = *to_cp932("\"04/01\",\"表\",1,0,0,5\r\n");
+    const std::string stops[] = {
+        "\"04/02\",\"a\\\\b\",1,0,0,6",  // an escape
+        "\"04/02\",\"\x85\x40\",1,0,0,6",  // no such character
+        "\"04/02\",\"\x88\",1,0,0,6",      // a lead byte without its second byte
+    };
+    for (const std::string& stop : stops) {
+        std::string bytes;
+        for (int i = 0; i < 300; ++i)
+            bytes += plain;
+        bytes += stop + "\r\n" + plain;
+        DecodingCursor lines(bytes);
+        PlainRun run;
+        StoredRecord record;
+        int taken = 0;
+        while (run.fill(lines))
+            for (; run.take(record); ++taken)
+                ASSERT_EQ(record.entry.description, "表");
+        EXPECT_EQ(taken, 300) << stop;
+        ASSERT_FALSE(lines.at_end());
+        EXPECT_EQ(lines.raw_line(), stop);
+    }
+}
+
+TEST(DecodingCursor, GivesTheLinesOfTheWholeDecodedText)
 {
     const std::string inputs[] = {
         "", "\r", "\r\n", "a", "a\r\n", "a\r\nb", "a\r\r\n", "\r\r\r", "a\rb\nc\r\n\r\nd", "\n\r\n\n",
@@ -203,34 +210,32 @@ TEST(DecodingCursor, GivesTheLinesOfTheWholeDecodedTextWherePiecesEnd)
     };
     for (const std::string& bytes : inputs) {
         const auto text = from_cp932(bytes);
-        for (size_t piece : {1u, 2u, 3u, 5u, 16384u}) {
-            DecodingCursor lines(bytes, piece);
-            std::vector<std::string> got;
-            for (; !lines.at_end(); lines.advance())
-                got.emplace_back(lines.line());
-            EXPECT_EQ(lines.failed(), !text) << bytes << " in pieces of " << piece;
-            if (!text)
-                continue;
-            const auto whole = split_lines(*text);
-            EXPECT_EQ(got, std::vector<std::string>(whole.begin(), whole.end())) << bytes << " in pieces of " << piece;
-        }
+        DecodingCursor lines(bytes);
+        std::vector<std::string> got;
+        for (; !lines.at_end(); lines.advance())
+            got.emplace_back(lines.line());
+        EXPECT_EQ(lines.failed(), !text) << bytes;
+        if (!text)
+            continue;
+        const auto whole = split_lines(*text);
+        EXPECT_EQ(got, std::vector<std::string>(whole.begin(), whole.end())) << bytes;
     }
 }
 
-TEST(DecodingCursor, ARecordRunsOverTheEndOfAPiece)
+TEST(DecodingCursor, ARecordRunsOverALineEndAndTheRestIsCheckedWhole)
 {
     const std::string bytes = *to_cp932("\"04/01\",\"上\r\n下\",1,0,0,5\r\n\"04/02\",\"表\",1,0,0,6\r\n");
-    for (size_t piece : {1u, 4u, 16u, 16384u}) {
-        DecodingCursor lines(bytes, piece);
-        std::vector<std::string> fields;
-        read_record(lines, fields);
-        EXPECT_EQ(fields, (std::vector<std::string>{"04/01", "上\r\n下", "1", "0", "0", "5"})) << piece;
-        read_record(lines, fields);
-        EXPECT_EQ(fields, (std::vector<std::string>{"04/02", "表", "1", "0", "0", "6"})) << piece;
-        EXPECT_TRUE(lines.at_end());
-        EXPECT_TRUE(lines.rest_decodes());
-    }
-    DecodingCursor spoilt("a\r\nb\r\n\x85\x40", 2);
+    DecodingCursor lines(bytes);
+    std::vector<std::string> fields;
+    read_record(lines, fields);
+    EXPECT_EQ(fields, (std::vector<std::string>{"04/01", "上\r\n下", "1", "0", "0", "5"}));
+    EXPECT_TRUE(lines.rest_decodes());
+    read_record(lines, fields);
+    EXPECT_EQ(fields, (std::vector<std::string>{"04/02", "表", "1", "0", "0", "6"}));
+    EXPECT_TRUE(lines.at_end());
+    EXPECT_TRUE(lines.rest_decodes());
+
+    DecodingCursor spoilt("a\r\nb\r\n\x85\x40");
     ASSERT_FALSE(spoilt.at_end());
     EXPECT_FALSE(spoilt.rest_decodes());
 }
