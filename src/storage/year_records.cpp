@@ -231,9 +231,11 @@ std::string_view DecodingCursor::line()
 
 bool DecodingCursor::rest_decodes() const
 {
-    if (failed_)
-        return false;
-    return !have_line_ || from_cp932(bytes_.substr(line_begin_)).has_value();
+    // Line by line, as the reader would go on: no room for the whole rest decoded at once.
+    DecodingCursor rest = *this;
+    for (; !rest.at_end(); rest.advance())
+        rest.line();
+    return !rest.failed();
 }
 
 namespace {
