@@ -321,9 +321,41 @@ std::optional<FileError> replace_file(const FileReplacement& file, const WriteFa
     return sync_after_renames(folder_of(file.path), fault);
 }
 
+namespace {
+
+// Writes into a device or named pipe as it stands. Opened without waiting: a pipe nobody reads is an
+// error, not a hang.
+std::optional<FileError> write_in_place(const std::string& path, bool pipe, std::string_view bytes)
+{
+    Descriptor fd(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    if (fd.get() < 0) {
+        if (pipe && errno == ENXIO)
+            return FileError{path, "読み出すプログラムのない名前付きパイプです"};
+        return error_of(path, errno);
+    }
+    // The writes themselves may wait for a reader to take the bytes.
+    if (const int flags = ::fcntl(fd.get(), F_GETFL); flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) < 0)
+        return error_of(path, errno);
+    if (auto error = write_all(fd.get(), bytes, path))
+        return error;
+    if (::close(fd.release()) != 0)
+        return error_of(path, errno);
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<FileError> write_file_atomically(const std::string& path, std::string_view bytes,
                                                const WriteFault* fault)
 {
+    // A file renamed over a device or a named pipe (/dev/null, /dev/stdout, a pipe into another
+    // program) would take its name: those are written in place. Other special files are refused.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        if (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode))
+            return write_in_place(path, S_ISFIFO(info.st_mode), bytes);
+        return FileError{path, kind_of_special_file(info.st_mode)};
+    }
     return replace_file({path, std::string(bytes), {}}, fault);
 }
 

@@ -61,7 +61,8 @@ void reach_step(const WriteFault* fault);
 
 // Writes a temporary file in the same folder, flushes and fsyncs it, renames it over path and
 // fsyncs the folder. On failure the previous file is untouched and the temporary file removed. The
-// file keeps the mode of the file it replaces; a new file is readable by its owner only.
+// file keeps the mode of the file it replaces; a new file is readable by its owner only. A character
+// device or named pipe at path is written in place instead, and any other special file refused.
 std::optional<FileError> write_file_atomically(const std::string& path, std::string_view bytes,
                                                const WriteFault* fault = nullptr);
 

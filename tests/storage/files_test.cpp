@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -235,6 +236,38 @@ TEST(LeftoverTemporaries, OnlyTheNamesWritesLeaveAreRemoved)
     for (const auto& [name, bytes] : folder_snapshot(folder.path()))
         kept.push_back(name);
     EXPECT_EQ(kept, (std::vector<std::string>{"2005.bak", "2005.zmo", "memo.prev-1", "notes.tmp-abc", "zenmo.def"}));
+}
+
+// Renaming over a device or a pipe would put a plain file where it was (as root, even over
+// /dev/null): the report tool's --output and the print window's file output may name one.
+TEST(AtomicWrite, WritesIntoANamedPipeInPlaceAndRefusesOtherSpecialFiles)
+{
+    TempFolder folder;
+    const std::string pipe = folder.file("report.txt");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(write_file_atomically(pipe, "abc"), std::nullopt);
+    char got[8] = {};
+    EXPECT_EQ(::read(reader, got, sizeof got), 3);
+    EXPECT_EQ(std::string(got, 3), "abc");
+    ::close(reader);
+
+    const auto unread = write_file_atomically(pipe, "abc");
+    ASSERT_TRUE(unread);
+    EXPECT_EQ(unread->message(), pipe + ": 読み出すプログラムのない名前付きパイプです");
+    struct stat info {};
+    ASSERT_EQ(::stat(pipe.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+
+    const std::string inner = folder.file("inner");
+    std::filesystem::create_directory(inner);
+    const auto refused = write_file_atomically(inner, "abc");
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->message(), inner + ": フォルダです");
+    EXPECT_TRUE(std::filesystem::is_directory(inner));
+    const auto names = std::filesystem::directory_iterator(folder.path());
+    EXPECT_EQ(std::distance(begin(names), end(names)), 2);  // no temporary file left beside them
 }
 
 TEST(AtomicWrite, ReportsTheSystemsReasonWithThePath)
