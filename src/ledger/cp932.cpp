@@ -77,14 +77,6 @@ Converter& decoder()
     return converter;
 }
 
-bool is_ascii(std::string_view text)
-{
-    for (unsigned char c : text)
-        if (c >= 0x80)
-            return false;
-    return true;
-}
-
 // Length of the UTF-8 sequence starting with this byte (1 for a stray byte).
 size_t utf8_length(unsigned char lead)
 {
@@ -98,6 +90,14 @@ size_t utf8_length(unsigned char lead)
 }
 
 }  // namespace
+
+bool is_ascii(std::string_view text)
+{
+    for (unsigned char c : text)
+        if (c >= 0x80)
+            return false;
+    return true;
+}
 
 std::optional<std::string> to_cp932(std::string_view utf8)
 {

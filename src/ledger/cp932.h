@@ -17,6 +17,8 @@ std::optional<std::string> from_cp932(std::string_view bytes);
 // first n bytes, n being the result.
 std::optional<size_t> from_cp932_into(std::string_view bytes, std::string& buffer);
 bool has_cp932_form(std::string_view utf8);
+// True when every byte is below 0x80: such text is the same in CP932 and in UTF-8.
+bool is_ascii(std::string_view text);
 // Byte length of the text's CP932 form. A character without one counts as 2 (it is wide everywhere
 // it could be shown), so a width is always defined.
 int cp932_width(std::string_view utf8);

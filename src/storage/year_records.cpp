@@ -405,11 +405,6 @@ void take_description(std::string_view text, bool doubled, std::string& descript
     }
 }
 
-bool is_ascii(std::string_view text)
-{
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 }  // namespace
 
 bool parse_record(std::vector<std::string>& fields, bool keep_line_breaks, StoredRecord& record)
