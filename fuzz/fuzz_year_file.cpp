@@ -11,6 +11,7 @@
 #include "ledger/registry.h"
 #include "storage/year_file.h"
 #include "support/ledger_builder.h"
+#include "support/temp_folder.h"
 
 using namespace tavelo;
 
@@ -24,13 +25,11 @@ public:
     void report_fatal(const std::string&) override {}
 };
 
+// One folder for the whole run, removed with everything in it when the fuzzer exits.
 std::string data_folder()
 {
-    static const std::string folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tavelo-fuzz-XXXXXX").string();
-        return std::string(::mkdtemp(pattern.data()));
-    }();
-    return folder;
+    static const test_support::TempFolder folder;
+    return folder.path();
 }
 
 // Two categories a side and, every other run, no account (so the main-bank question comes up).

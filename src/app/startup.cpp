@@ -61,13 +61,16 @@ bool take_single_copy_lock(SingleCopyLock& lock, Dialogs& dialogs)
 
 bool load_ledger_at_start(AppContext& context)
 {
-    if (auto error = recover_data_folder(context.data_folder, context.write_fault)) {
+    std::vector<std::string> notices;
+    if (auto error = recover_data_folder(context.data_folder, context.write_fault, &notices)) {
         context.dialogs.message(nullptr,
                                 QStringLiteral("前回の保存の途中で終わった変更を仕上げられません。\n%1\n%2")
                                     .arg(path_text(error->path), QString::fromStdString(error->reason)),
                                 Dialogs::Icon::stop);
         return false;
     }
+    for (const std::string& notice : notices)
+        context.dialogs.message(nullptr, QString::fromStdString(notice));
     StorageContext storage = context.storage();
     const StorageResult result = load_definitions(storage, context.ledger);
     if (result.status == StorageStatus::must_end)

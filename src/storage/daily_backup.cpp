@@ -51,13 +51,6 @@ std::vector<std::string> sorted_names(const std::string& folder, bool (*wanted)(
     return names;
 }
 
-std::optional<FileError> make_folder(const std::string& path)
-{
-    if (::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST)
-        return std::nullopt;
-    return FileError{path, reason_of(errno)};
-}
-
 // Day folders beyond the most recent ones are removed; failures only leave an extra day behind.
 void remove_old_days(const std::string& backups)
 {

@@ -1,52 +1,71 @@
 #include "storage/file_commit.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tavelo {
 
 namespace {
 
-constexpr std::string_view record_header = "tavelo commit 1\n";
+// Records of the first kind name only the new contents; the second kind also what each target
+// held before (its size and hash, or "-" when it did not exist), so that recovery can tell a
+// target that something else replaced since (a backup copied back) from the one the commit left.
+constexpr std::string_view record_header_v1 = "tavelo commit 1\n";
+constexpr std::string_view record_header = "tavelo commit 2\n";
+constexpr std::string_view absent = "-";
 constexpr std::string_view record_end = "end\n";
 // A record names a handful of files; anything larger is not one.
 constexpr size_t max_record_bytes = 64 * 1024;
 
-// Tells a complete file from a cut-off or different one. Not cryptographic: it guards against
-// crashes, not against an adversary.
-uint64_t content_hash(std::string_view bytes)
-{
-    uint64_t hash = 0x9E3779B97F4A7C15ULL ^ bytes.size();
-    size_t i = 0;
-    for (; i + 8 <= bytes.size(); i += 8) {
-        uint64_t word = 0;
-        std::memcpy(&word, bytes.data() + i, 8);
-        hash = (hash ^ word) * 0xFF51AFD7ED558CCDULL;
-        hash ^= hash >> 29;
-    }
-    for (; i < bytes.size(); ++i)
-        hash = (hash ^ static_cast<unsigned char>(bytes[i])) * 0x100000001B3ULL;
-    hash ^= hash >> 32;
-    return hash * 0xC4CEB9FE1A85EC53ULL;
-}
-
-// One file of a commit: where its new contents wait, and what they are.
-struct CommitEntry {
-    std::string target;  // names within the folder
-    std::string temp;
+// What a file holds, as far as a commit needs to know: whether it exists, its size and hash.
+struct ContentsId {
+    bool exists = false;
     uint64_t size = 0;
     uint64_t hash = 0;
+    bool operator==(const ContentsId&) const = default;
 };
+
+ContentsId id_of(std::string_view bytes) { return {true, bytes.size(), content_hash(bytes)}; }
+
+// The contents at path now; unreadable contents match nothing a record names.
+std::optional<ContentsId> contents_at(const std::string& path)
+{
+    FileContents file = read_whole_file(path);
+    if (file.missing)
+        return ContentsId{};
+    if (file.error)
+        return std::nullopt;
+    return id_of(file.bytes);
+}
+
+// One file of a commit: where its new contents wait, what they are, and (records of the second
+// kind) what the target held before.
+struct CommitEntry {
+    std::string target;  // names within the folder
+    std::string temp;    // beside the file the target name leads to
+    ContentsId contents;
+    std::optional<ContentsId> replaced;
+};
+
+std::string id_text(const ContentsId& id)
+{
+    if (!id.exists)
+        return std::string(absent) + "\t" + std::string(absent);
+    return std::to_string(id.size) + "\t" + std::to_string(id.hash);
+}
 
 std::string record_text(const std::vector<CommitEntry>& entries)
 {
     std::string text(record_header);
     for (const CommitEntry& entry : entries)
-        text += entry.target + "\t" + entry.temp + "\t" + std::to_string(entry.size) + "\t" +
-                std::to_string(entry.hash) + "\n";
+        text += entry.target + "\t" + entry.temp + "\t" + id_text(entry.contents) + "\t" +
+                id_text(entry.replaced.value_or(ContentsId{})) + "\n";
     text += record_end;
     return text;
 }
@@ -71,7 +90,18 @@ std::optional<uint64_t> read_number(std::string_view text)
     return value;
 }
 
-std::optional<CommitEntry> parse_entry(std::string_view line)
+std::optional<ContentsId> parse_id(std::string_view size_text, std::string_view hash_text)
+{
+    if (size_text == absent && hash_text == absent)
+        return ContentsId{};
+    auto size = read_number(size_text);
+    auto hash = read_number(hash_text);
+    if (!size || !hash)
+        return std::nullopt;
+    return ContentsId{true, *size, *hash};
+}
+
+std::optional<CommitEntry> parse_entry(std::string_view line, bool with_replaced)
 {
     std::vector<std::string_view> fields;
     size_t start = 0;
@@ -80,20 +110,26 @@ std::optional<CommitEntry> parse_entry(std::string_view line)
         start = tab + 1;
     }
     fields.push_back(line.substr(start));
-    if (fields.size() != 4 || !plain_name(fields[0]) || !plain_name(fields[1]))
+    if (fields.size() != (with_replaced ? 6u : 4u) || !plain_name(fields[0]) || !plain_name(fields[1]))
         return std::nullopt;
-    auto size = read_number(fields[2]);
-    auto hash = read_number(fields[3]);
-    if (!size || !hash)
+    auto contents = parse_id(fields[2], fields[3]);
+    if (!contents || !contents->exists)
         return std::nullopt;
-    return CommitEntry{std::string(fields[0]), std::string(fields[1]), *size, *hash};
+    CommitEntry entry{std::string(fields[0]), std::string(fields[1]), *contents, std::nullopt};
+    if (!with_replaced)
+        return entry;
+    entry.replaced = parse_id(fields[4], fields[5]);
+    if (!entry.replaced)
+        return std::nullopt;
+    return entry;
 }
 
 // The entries of a record, or nullopt when it is not a whole record.
 std::optional<std::vector<CommitEntry>> parse_record_text(std::string_view text)
 {
-    if (text.substr(0, record_header.size()) != record_header || text.size() < record_header.size() + record_end.size() ||
-        text.substr(text.size() - record_end.size()) != record_end)
+    const bool second_kind = text.starts_with(record_header);
+    if ((!second_kind && !text.starts_with(record_header_v1)) ||
+        text.size() < record_header.size() + record_end.size() || !text.ends_with(record_end))
         return std::nullopt;
     std::string_view body = text.substr(record_header.size(), text.size() - record_header.size() - record_end.size());
     std::vector<CommitEntry> entries;
@@ -101,7 +137,7 @@ std::optional<std::vector<CommitEntry>> parse_record_text(std::string_view text)
         const size_t end = body.find('\n');
         if (end == std::string_view::npos)
             return std::nullopt;
-        auto entry = parse_entry(body.substr(0, end));
+        auto entry = parse_entry(body.substr(0, end), second_kind);
         if (!entry)
             return std::nullopt;
         entries.push_back(std::move(*entry));
@@ -110,11 +146,6 @@ std::optional<std::vector<CommitEntry>> parse_record_text(std::string_view text)
     return entries;
 }
 
-bool holds(const std::string& path, const CommitEntry& entry)
-{
-    FileContents file = read_whole_file(path);
-    return file.ok() && file.bytes.size() == entry.size && content_hash(file.bytes) == entry.hash;
-}
 
 // The previous file of a target, kept under a second name until all renames are done, so that a
 // failed later rename can put it back.
@@ -170,9 +201,12 @@ std::optional<FileError> write_record(const std::string& folder, const std::vect
                                       std::string& record_path)
 {
     std::vector<CommitEntry> entries;
-    for (size_t i = 0; i < files.size(); ++i)
-        entries.push_back({name_of(files[i].path), name_of(staged[i].temp), files[i].bytes.size(),
-                           content_hash(files[i].bytes)});
+    for (size_t i = 0; i < files.size(); ++i) {
+        const std::optional<ContentsId> replaced = contents_at(staged[i].target);
+        if (!replaced)
+            return read_whole_file(staged[i].target).error.value_or(FileError{files[i].path, reason_of(EIO)});
+        entries.push_back({name_of(files[i].path), name_of(staged[i].temp), id_of(files[i].bytes), replaced});
+    }
     StagedFile record;
     if (auto error = stage_file({join_path(folder, commit_record_name), record_text(entries), {}}, fault, record))
         return error;
@@ -182,6 +216,27 @@ std::optional<FileError> write_record(const std::string& folder, const std::vect
     }
     record_path = record.target;
     return sync_folder(folder, fault);
+}
+
+// The data folder, and the folders that files behind symbolic links were renamed in.
+std::optional<FileError> sync_folders_after_renames(const std::string& folder, const std::vector<StagedFile>& staged,
+                                                    const WriteFault* fault)
+{
+    std::vector<std::string> folders{folder};
+    for (const StagedFile& file : staged)
+        if (std::find(folders.begin(), folders.end(), folder_of(file.target)) == folders.end())
+            folders.push_back(folder_of(file.target));
+    for (const std::string& each : folders)
+        if (auto error = sync_after_renames(each, fault))
+            return error;
+    return std::nullopt;
+}
+
+// The file a record's target name leads to (through symbolic links), and its temporary file beside it.
+StagedFile staged_file_of(const std::string& folder, const CommitEntry& entry)
+{
+    const std::string target = follow_links(join_path(folder, entry.target)).path;
+    return {target, join_path(folder_of(target), entry.temp)};
 }
 
 }  // namespace
@@ -209,7 +264,7 @@ std::optional<FileError> replace_files_atomically(const std::vector<FileReplacem
         if (auto error = stage_file(files[i], fault, made.staged[i]))
             return give_up(*error);
     for (size_t i = 0; i < files.size(); ++i)
-        if (auto error = keep_previous(files[i].path, fault, made.previous[i]))
+        if (auto error = keep_previous(made.staged[i].target, fault, made.previous[i]))
             return give_up(*error);
     if (auto error = write_record(folder, files, made.staged, fault, made.record))
         return give_up(*error);
@@ -226,63 +281,207 @@ std::optional<FileError> replace_files_atomically(const std::vector<FileReplacem
     for (StagedFile& file : made.staged)
         file.temp.clear();
     made.remove_previous();
-    if (auto error = sync_after_renames(folder, fault))
+    if (auto error = sync_folders_after_renames(folder, made.staged, fault))
         return error;
     reach_step(fault);
     ::unlink(made.record.c_str());
     return std::nullopt;
 }
 
-std::optional<FileError> finish_interrupted_commit(const std::string& folder, const WriteFault* fault)
+namespace {
+
+enum class CommitFate {
+    finish,     // every new file is whole and every target is still what the commit found: finish it
+    drop,       // cut off before all new files were whole: the targets are the old files
+    set_aside,  // complete, but a target was replaced since (a backup copied back): keep the targets
+};
+
+// What the next start does with a record, decided from the files alone.
+CommitFate fate_of(const std::string& folder, const std::optional<std::vector<CommitEntry>>& entries)
 {
-    const std::string record_path = join_path(folder, commit_record_name);
-    FileContents record = read_whole_file(record_path, max_record_bytes);
-    if (record.missing)
-        return std::nullopt;
-    const auto entries = record.ok() ? parse_record_text(record.bytes) : std::nullopt;
-    // Complete: each file's new contents are whole, in its temporary file or already in place.
-    bool complete = entries.has_value();
-    for (const CommitEntry& entry : entries.value_or(std::vector<CommitEntry>{})) {
-        const std::string temp = join_path(folder, entry.temp);
-        complete = complete && (file_exists(temp) ? holds(temp, entry) : holds(join_path(folder, entry.target), entry));
-    }
-    for (const CommitEntry& entry : entries.value_or(std::vector<CommitEntry>{})) {
-        const std::string temp = join_path(folder, entry.temp);
-        if (!file_exists(temp))
-            continue;
-        if (!complete) {
-            ::unlink(temp.c_str());
-            continue;
+    if (!entries)
+        return CommitFate::drop;
+    bool complete = true;
+    bool targets_unchanged = true;
+    for (const CommitEntry& entry : *entries) {
+        const StagedFile staged = staged_file_of(folder, entry);
+        const std::optional<ContentsId> target = contents_at(staged.target);
+        if (file_exists(staged.temp)) {
+            complete = complete && contents_at(staged.temp) == entry.contents;
+            if (entry.replaced)
+                targets_unchanged = targets_unchanged && target == entry.replaced;
+        } else if (target != entry.contents) {
+            // Renamed already and changed since. Records of the first kind cannot tell that from a
+            // commit cut off, and are dropped as before.
+            if (entry.replaced)
+                targets_unchanged = false;
+            else
+                complete = false;
         }
-        if (auto error = rename_staged({join_path(folder, entry.target), temp}, fault))
+    }
+    if (!complete)
+        return CommitFate::drop;
+    return targets_unchanged ? CommitFate::finish : CommitFate::set_aside;
+}
+
+std::optional<std::vector<CommitEntry>> read_record(const std::string& folder, bool& present)
+{
+    FileContents record = read_whole_file(join_path(folder, commit_record_name), max_record_bytes);
+    present = !record.missing;
+    if (!record.ok())
+        return std::nullopt;
+    return parse_record_text(record.bytes);
+}
+
+// A free folder name in the backup folder for a commit set aside.
+std::string aside_folder(const std::string& folder)
+{
+    const std::string backups = join_path(folder, "backup");
+    for (int n = 1;; ++n) {
+        const std::string path = join_path(backups, "unfinished-save-" + std::to_string(n));
+        if (!file_exists(path))
+            return path;
+    }
+}
+
+// The new files of a commit that will not be finished are kept under their targets' names, with
+// the record, in backup/unfinished-save-N/ of the data folder, where a user can still find them.
+std::optional<FileError> set_commit_aside(const std::string& folder, const std::vector<CommitEntry>& entries,
+                                          const WriteFault* fault, std::string& kept_in)
+{
+    kept_in = aside_folder(folder);
+    if (auto error = make_folder(folder_of(kept_in)))
+        return error;
+    if (auto error = make_folder(kept_in))
+        return error;
+    for (const CommitEntry& entry : entries) {
+        const StagedFile staged = staged_file_of(folder, entry);
+        if (!file_exists(staged.temp))
+            continue;
+        if (auto error = link_or_copy(staged.temp, join_path(kept_in, entry.target), fault))
             return error;
     }
-    if (auto error = sync_folder(folder, fault))
+    if (auto error = link_or_copy(join_path(folder, commit_record_name), join_path(kept_in, commit_record_name), fault))
         return error;
-    if (auto error = remove_file(record_path, fault))
+    if (auto error = sync_folder(kept_in, fault))
+        return error;
+    for (const CommitEntry& entry : entries)
+        ::unlink(staged_file_of(folder, entry).temp.c_str());
+    return std::nullopt;
+}
+
+std::string set_aside_notice(const std::string& kept_in)
+{
+    return "前回の保存は途中で終わっていましたが、そのあとでデータファイルが置き換えられています"
+           "（バックアップから戻したときなど）。\n置き換えられたファイルをそのまま使います。"
+           "仕上げなかった保存のファイルは次のフォルダに残しました。\n" +
+           kept_in;
+}
+
+}  // namespace
+
+std::optional<FileError> finish_interrupted_commit(const std::string& folder, const WriteFault* fault,
+                                                   std::vector<std::string>* notices)
+{
+    bool present = false;
+    const auto entries = read_record(folder, present);
+    if (!present)
+        return std::nullopt;
+    const CommitFate fate = fate_of(folder, entries);
+    std::vector<std::string> folders{folder};
+    for (const CommitEntry& entry : entries.value_or(std::vector<CommitEntry>{})) {
+        const StagedFile staged = staged_file_of(folder, entry);
+        if (std::find(folders.begin(), folders.end(), folder_of(staged.target)) == folders.end())
+            folders.push_back(folder_of(staged.target));
+        if (!file_exists(staged.temp))
+            continue;
+        switch (fate) {
+        case CommitFate::finish:
+            if (auto error = rename_staged(staged, fault))
+                return error;
+            break;
+        case CommitFate::drop:
+            ::unlink(staged.temp.c_str());
+            break;
+        case CommitFate::set_aside:
+            break;
+        }
+    }
+    if (fate == CommitFate::set_aside) {
+        std::string kept_in;
+        if (auto error = set_commit_aside(folder, *entries, fault, kept_in))
+            return error;
+        if (notices)
+            notices->push_back(set_aside_notice(kept_in));
+    }
+    for (const std::string& each : folders)
+        if (auto error = sync_folder(each, fault))
+            return error;
+    if (auto error = remove_file(join_path(folder, commit_record_name), fault))
         return error;
     return sync_folder(folder, fault);
 }
 
-void remove_leftover_temporaries(const std::string& folder)
+PendingCommit look_at_interrupted_commit(const std::string& folder)
 {
-    auto is_temporary = [](const std::string& name) {
-        const size_t tmp = name.rfind(".tmp-");
-        if (tmp != std::string::npos && tmp > 0 && name.size() == tmp + 5 + 6)
-            return true;
-        const size_t prev = name.rfind(".prev-");
-        if (prev == std::string::npos || prev == 0)
-            return false;
-        const std::string_view tail = std::string_view(name).substr(prev + 6);
-        const size_t dash = tail.find('-');
-        return dash != std::string_view::npos && read_number(tail.substr(0, dash)) &&
-               read_number(tail.substr(dash + 1));
-    };
+    PendingCommit pending;
+    const auto entries = read_record(folder, pending.pending);
+    if (!pending.pending)
+        return pending;
+    pending.finishes = fate_of(folder, entries) == CommitFate::finish;
+    if (!pending.finishes)
+        return pending;
+    for (const CommitEntry& entry : *entries) {
+        const StagedFile staged = staged_file_of(folder, entry);
+        pending.new_files[entry.target] = file_exists(staged.temp) ? staged.temp : join_path(folder, entry.target);
+    }
+    return pending;
+}
+
+namespace {
+
+// The name a write's leftover was made for ("2005.zmo" of "2005.zmo.tmp-Ab12Cd" or
+// "2005.zmo.prev-812-0"), or nullopt when the name is not one a write leaves.
+std::optional<std::string_view> leftover_of(std::string_view name)
+{
+    const size_t tmp = name.rfind(".tmp-");
+    if (tmp != std::string_view::npos && tmp > 0 && name.size() == tmp + 5 + 6)
+        return name.substr(0, tmp);
+    const size_t prev = name.rfind(".prev-");
+    if (prev == std::string_view::npos || prev == 0)
+        return std::nullopt;
+    const std::string_view tail = name.substr(prev + 6);
+    const size_t dash = tail.find('-');
+    if (dash == std::string_view::npos || !read_number(tail.substr(0, dash)) || !read_number(tail.substr(dash + 1)))
+        return std::nullopt;
+    return name.substr(0, prev);
+}
+
+// Removes the leftovers in folder, of any file or (when only_of is given) of that file alone.
+void remove_leftovers_in(const std::string& folder, const std::optional<std::string>& only_of)
+{
     std::error_code error;
     for (const auto& item : std::filesystem::directory_iterator(folder, error)) {
         const std::string name = item.path().filename().string();
-        if (item.is_regular_file(error) && is_temporary(name))
+        const auto made_for = leftover_of(name);
+        if (made_for && (!only_of || *made_for == *only_of) && item.is_regular_file(error) && !item.is_symlink(error))
             ::unlink(item.path().c_str());
+    }
+}
+
+}  // namespace
+
+void remove_leftover_temporaries(const std::string& folder)
+{
+    remove_leftovers_in(folder, std::nullopt);
+    // Files kept behind symbolic links get their temporary files in their own folders.
+    std::error_code error;
+    for (const auto& item : std::filesystem::directory_iterator(folder, error)) {
+        if (!item.is_symlink(error))
+            continue;
+        const LinkTarget target = follow_links(item.path().string());
+        if (!target.error)
+            remove_leftovers_in(folder_of(target.path), name_of(target.path));
     }
 }
 

@@ -4,6 +4,7 @@
 // them; only then are they renamed. After a crash, the record tells the next start what to finish.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,10 +26,24 @@ std::optional<FileError> replace_files_atomically(const std::vector<FileReplacem
                                                   const WriteFault* fault = nullptr);
 
 // Start-up, before any file is read: a commit record left by a crash is finished when everything it
-// names is complete (the temporary files not yet renamed are renamed), and otherwise dropped with its
-// temporary files, so the folder holds either all the old files or all the new ones. An error when a
-// complete commit could not be finished.
-std::optional<FileError> finish_interrupted_commit(const std::string& folder, const WriteFault* fault = nullptr);
+// names is complete (the temporary files not yet renamed are renamed) and every target is still the
+// file the commit replaced; dropped with its temporary files when it is not complete, so the folder
+// holds either all the old files or all the new ones. A complete commit whose targets were replaced
+// since (a day's backup copied back by hand) is not finished over them: its new files and record
+// are kept in backup/unfinished-save-N/ and a notice saying so is added to notices. An error when a
+// complete commit could not be finished or set aside.
+std::optional<FileError> finish_interrupted_commit(const std::string& folder, const WriteFault* fault = nullptr,
+                                                   std::vector<std::string>* notices = nullptr);
+
+// For readers that change nothing (tavelo-report): an interrupted commit in the folder, and when
+// the next start will finish it, where each of its files' new contents are now (the temporary file
+// when it is not yet renamed), by target name.
+struct PendingCommit {
+    bool pending = false;
+    bool finishes = false;
+    std::map<std::string, std::string> new_files;
+};
+PendingCommit look_at_interrupted_commit(const std::string& folder);
 
 // Removes the temporary files ("name.tmp-XXXXXX") and kept previous files ("name.prev-…") that
 // writes cut off by a crash left in the folder. Run after finish_interrupted_commit.

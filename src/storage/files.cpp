@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <climits>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +15,40 @@
 #include <unistd.h>
 
 namespace tavelo {
+
+namespace {
+
+// Less common reasons: the Japanese first, the system's own text after it.
+const char* reason_with_system_text(int error_code)
+{
+    switch (error_code) {
+    case ELOOP:
+        return "シンボリックリンクが循環しているか、多すぎます";
+    case EISDIR:
+        return "フォルダです";
+    case ENOTDIR:
+        return "途中の名前がフォルダではありません";
+    case ENAMETOOLONG:
+        return "名前が長すぎます";
+    case EEXIST:
+        return "同じ名前のファイルがすでにあります";
+    case EIO:
+        return "ディスクの読み書きに失敗しました";
+    case EXDEV:
+        return "別のディスクへは移せません";
+    case EFBIG:
+        return "ファイルが大きすぎます";
+    case EBUSY:
+    case ETXTBSY:
+        return "使用中です";
+    case EMFILE:
+    case ENFILE:
+        return "開いているファイルが多すぎます";
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 std::string reason_of(int error_code)
 {
@@ -29,6 +65,8 @@ std::string reason_of(int error_code)
     case ENOENT:
         return "ファイルまたはフォルダがありません";
     }
+    if (const char* reason = reason_with_system_text(error_code))
+        return std::string(reason) + "（" + std::strerror(error_code) + "）";
     return std::string("システムエラー: ") + std::strerror(error_code);
 }
 
@@ -179,6 +217,24 @@ int create_temp(const std::string& target, std::string& temp, mode_t mode)
 
 }  // namespace
 
+// Tells a complete file from a cut-off or different one. Not cryptographic: it guards against
+// crashes, not against an adversary.
+uint64_t content_hash(std::string_view bytes)
+{
+    uint64_t hash = 0x9E3779B97F4A7C15ULL ^ bytes.size();
+    size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + i, 8);
+        hash = (hash ^ word) * 0xFF51AFD7ED558CCDULL;
+        hash ^= hash >> 29;
+    }
+    for (; i < bytes.size(); ++i)
+        hash = (hash ^ static_cast<unsigned char>(bytes[i])) * 0x100000001B3ULL;
+    hash ^= hash >> 32;
+    return hash * 0xC4CEB9FE1A85EC53ULL;
+}
+
 void reach_step(const WriteFault* fault)
 {
     if (fault && fault->before_step)
@@ -199,16 +255,39 @@ std::string name_of(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+LinkTarget follow_links(const std::string& path)
+{
+    // As many links as the system itself follows before it gives up with ELOOP.
+    constexpr int max_links = 40;
+    std::string current = path;
+    for (int links = 0; links <= max_links; ++links) {
+        struct stat info {};
+        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return {current, std::nullopt};
+        std::string target(static_cast<size_t>(info.st_size > 0 ? info.st_size : PATH_MAX), '\0');
+        const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
+        if (n < 0)
+            return {current, error_of(path, errno)};
+        target.resize(static_cast<size_t>(n));
+        current = target.starts_with('/') ? target : join_path(folder_of(current), target);
+    }
+    return {current, error_of(path, ELOOP)};
+}
+
 FileContents read_whole_file(const std::string& path, size_t max_bytes)
 {
     FileContents contents;
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
     Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.get() < 0) {
-        if (errno == ENOENT)
-            contents.missing = true;
-        else
+        if (errno != ENOENT)
             contents.error = error_of(path, errno);
+        else if (const std::string target = follow_links(path).path; target != path)
+            // A link whose file is gone (a disk not mounted) is not a missing file: an empty year or
+            // a first run in its place would be saved over the user's data once the disk is back.
+            contents.error = FileError{path, "リンク先のファイルがありません（" + target + "）"};
+        else
+            contents.missing = true;
         return contents;
     }
     struct stat info {};
@@ -275,8 +354,15 @@ std::optional<FileError> stage_file(const FileReplacement& file, const WriteFaul
 {
     // Errors name the file the user knows, not the temporary one.
     const std::string& path = file.path;
+    // A name that is a symbolic link (data kept on another disk or in a synced folder) keeps its
+    // link: the file it leads to is replaced, with the temporary file in that file's own folder.
+    const LinkTarget target = follow_links(path);
+    if (target.error)
+        return target.error;
     std::string temp = file.temp_path;
-    Descriptor fd(create_temp(path, temp, mode_for(path)));
+    if (!temp.empty() && target.path != path)
+        temp = join_path(folder_of(target.path), name_of(temp));
+    Descriptor fd(create_temp(target.path, temp, mode_for(target.path)));
     if (fd.get() < 0)
         return errno == EEXIST ? error_of(temp, errno) : folder_error_of(path, errno);
     auto fail = [&](FileError error) {
@@ -295,7 +381,7 @@ std::optional<FileError> stage_file(const FileReplacement& file, const WriteFaul
         return fail(error_of(path, errno));
     if (::close(fd.release()) != 0)
         return fail(error_of(path, errno));
-    staged = {path, std::move(temp)};
+    staged = {target.path, std::move(temp)};
     return std::nullopt;
 }
 
@@ -318,7 +404,7 @@ std::optional<FileError> replace_file(const FileReplacement& file, const WriteFa
         ::unlink(staged.temp.c_str());
         return error;
     }
-    return sync_after_renames(folder_of(file.path), fault);
+    return sync_after_renames(folder_of(staged.target), fault);
 }
 
 namespace {
@@ -393,10 +479,15 @@ std::optional<FileError> move_file(const std::string& from, const std::string& t
 
 std::optional<FileError> link_or_copy(const std::string& from, const std::string& to, const WriteFault* fault)
 {
+    // A link to a symbolic link would keep the name, not the contents: the file it leads to is
+    // linked, or copied when it lies on another disk.
+    const LinkTarget source = follow_links(from);
+    if (source.error)
+        return source.error;
     reach_step(fault);
-    if (make_link(from, to, fault))
+    if (make_link(source.path, to, fault))
         return std::nullopt;
-    if (links_unsupported(errno) && copy_file(from, to, fault))
+    if ((links_unsupported(errno) || errno == EXDEV) && copy_file(source.path, to, fault))
         return std::nullopt;
     return error_of(errno == ENOENT ? from : to, errno);
 }
@@ -427,6 +518,13 @@ std::optional<FileError> ensure_folder(const std::string& path)
                                    ? reason_of(error.value())
                                    : error.message()};
     return std::nullopt;
+}
+
+std::optional<FileError> make_folder(const std::string& path)
+{
+    if (::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST)
+        return std::nullopt;
+    return FileError{path, reason_of(errno)};
 }
 
 std::optional<std::string> folder_write_refusal(const std::string& folder)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -31,11 +32,16 @@ struct FileContents {
     bool ok() const { return !missing && !error; }
 };
 
+// Tells a complete file from a cut-off or different one. Not cryptographic: it guards against
+// crashes and changes made elsewhere, not against an adversary.
+uint64_t content_hash(std::string_view bytes);
+
 // Larger than any data file the program writes or reads (a full year holds 32,767 short lines).
 inline constexpr size_t max_data_file_bytes = size_t{64} << 20;
 
 // Reads a regular file whole. Opening never blocks: a FIFO, a device or a folder under the name is
-// refused, and so is a file larger than max_bytes, each with the path and the reason.
+// refused, and so is a file larger than max_bytes, each with the path and the reason. A symbolic
+// link whose file is gone is an error, never a missing file.
 FileContents read_whole_file(const std::string& path, size_t max_bytes = max_data_file_bytes);
 
 // A failure a test injects into the atomic writes, since running as root defeats read-only folders.
@@ -77,7 +83,16 @@ struct FileReplacement {
 // write_file_atomically for a replacement (which may name its temporary file).
 std::optional<FileError> replace_file(const FileReplacement& file, const WriteFault* fault = nullptr);
 
-// A temporary file beside its target, written and synced, not yet renamed.
+// The file a name stands for: the name itself, or the end of its chain of symbolic links (a relative
+// link counts from the link's folder). An error after too many links (ELOOP).
+struct LinkTarget {
+    std::string path;
+    std::optional<FileError> error;
+};
+LinkTarget follow_links(const std::string& path);
+
+// A temporary file beside its target, written and synced, not yet renamed. The target is the file
+// at the end of the name's links, so that a link is kept and the file it leads to replaced.
 struct StagedFile {
     std::string target;
     std::string temp;
@@ -92,7 +107,8 @@ std::optional<FileError> remove_file(const std::string& path, const WriteFault* 
 // Renames within a folder; fails when the source is missing or the target already exists.
 std::optional<FileError> move_file(const std::string& from, const std::string& to, const WriteFault* fault = nullptr);
 // A second name for a file that must not exist yet: a hard link, or a synced copy where the folder
-// has no hard links. The folder is not synced.
+// has no hard links (or the file lies on another disk behind a symbolic link). Always the contents,
+// never a link. The folder is not synced.
 std::optional<FileError> link_or_copy(const std::string& from, const std::string& to,
                                       const WriteFault* fault = nullptr);
 // The folder's sync once new files are renamed into it; a failure has `replaced` set.
@@ -111,6 +127,8 @@ std::string join_path(const std::string& folder, const std::string& name);
 std::string data_folder_from_environment();
 // Creates the folder and its parents when missing.
 std::optional<FileError> ensure_folder(const std::string& path);
+// Creates one folder, for its owner only (0700); one that exists already is fine.
+std::optional<FileError> make_folder(const std::string& path);
 // Why nothing can be written in the folder ("読み取り専用です" for a read-only one), or nullopt.
 std::optional<std::string> folder_write_refusal(const std::string& folder);
 

@@ -45,9 +45,10 @@ std::optional<FileError> settle_patch_files(const std::string& folder, const Wri
 
 }  // namespace
 
-std::optional<FileError> recover_data_folder(const std::string& folder, const WriteFault* fault)
+std::optional<FileError> recover_data_folder(const std::string& folder, const WriteFault* fault,
+                                             std::vector<std::string>* notices)
 {
-    if (auto error = finish_interrupted_commit(folder, fault))
+    if (auto error = finish_interrupted_commit(folder, fault, notices))
         return error;
     if (auto error = settle_patch_files(folder, fault))
         return error;

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "storage/files.h"
 
@@ -14,6 +15,8 @@ namespace tavelo {
 // removes it (a repair cut off before its commit: the year file it was made from is whole, and the
 // next repair makes it again); removes leftover temporary files, kept previous files and half-made
 // backup folders. An error when something that matters could not be put in place.
-std::optional<FileError> recover_data_folder(const std::string& folder, const WriteFault* fault = nullptr);
+// What the user must be told (a commit set aside) is added to notices.
+std::optional<FileError> recover_data_folder(const std::string& folder, const WriteFault* fault = nullptr,
+                                             std::vector<std::string>* notices = nullptr);
 
 }  // namespace tavelo

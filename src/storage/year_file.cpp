@@ -85,10 +85,11 @@ StorageResult save_year(StorageContext& context, Ledger& ledger)
     return {};
 }
 
-std::optional<std::string> read_year_file(const std::string& data_folder, int fiscal_year, Ledger& ledger)
+std::optional<std::string> read_year_file(const std::string& data_folder, int fiscal_year, Ledger& ledger,
+                                          const std::string& path)
 {
     ledger.shown_year = static_cast<int16_t>(fiscal_year);
-    ledger.year_file_path = year_file_path_for(data_folder, fiscal_year);
+    ledger.year_file_path = path.empty() ? year_file_path_for(data_folder, fiscal_year) : path;
     FileContents file = read_whole_file(ledger.year_file_path);
     if (file.error)
         return file.error->message();
@@ -103,6 +104,32 @@ std::optional<std::string> read_year_file(const std::string& data_folder, int fi
         return std::string(post_status_message(PostStatus::no_room));
     }
     return damaged_file_message(ledger.year_file_path);
+}
+
+DataFilesRead data_files_to_read(const std::string& data_folder, std::optional<int> fiscal_year)
+{
+    DataFilesRead files;
+    files.definitions = definitions_path(data_folder);
+    if (fiscal_year)
+        files.year = year_file_path_for(data_folder, *fiscal_year);
+    const PendingCommit pending = look_at_interrupted_commit(data_folder);
+    if (!pending.pending)
+        return files;
+    files.commit_pending = true;
+    std::string names = name_of(files.definitions);
+    if (fiscal_year)
+        names += ", " + name_of(files.year);
+    if (!pending.finishes) {
+        files.notice = "前回の保存が途中で終わっています。その保存は次にTaveloを起動しても仕上げられないため、"
+                       "今のファイルを読みました（" + names + "）";
+        return files;
+    }
+    for (std::string* path : {&files.definitions, &files.year})
+        if (auto found = pending.new_files.find(name_of(*path)); !path->empty() && found != pending.new_files.end())
+            *path = found->second;
+    files.notice = "前回の保存が途中で終わっています。次にTaveloを起動すると仕上がる、その保存の新しい内容を読みました（" +
+                   names + "）";
+    return files;
 }
 
 }  // namespace tavelo

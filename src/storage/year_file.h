@@ -29,6 +29,20 @@ StorageResult save_year(StorageContext& context, Ledger& ledger);
 // The read-only path for tools: loads one fiscal year from the data folder into a ledger filled by
 // read_definitions_file (sets shown_year and year_file_path). Never writes or asks: a damaged file,
 // or a bank entry with no account registered, is the error text.
-std::optional<std::string> read_year_file(const std::string& data_folder, int fiscal_year, Ledger& ledger);
+// path, when given, is read in place of the year's file (data_files_to_read).
+std::optional<std::string> read_year_file(const std::string& data_folder, int fiscal_year, Ledger& ledger,
+                                          const std::string& path = {});
+
+// The files a reader that changes nothing reads: the definition file and the year's file, or, while
+// a save cut off by a crash waits for the next start, the files that start will leave (the new
+// files of a commit it will finish, the present ones of a commit it will not), with a notice saying
+// which were read.
+struct DataFilesRead {
+    std::string definitions;
+    std::string year;  // empty when no year is asked for
+    bool commit_pending = false;
+    std::string notice;
+};
+DataFilesRead data_files_to_read(const std::string& data_folder, std::optional<int> fiscal_year);
 
 }  // namespace tavelo

@@ -337,15 +337,23 @@ int run_report_tool(const std::vector<std::string>& args, const Clock& clock, st
         options.value->data_dir.empty() ? data_folder_from_environment() : options.value->data_dir;
     const Date today = clock.today();
     Ledger ledger;
+    DataFilesRead files_read;
     for (int attempt = 1;; ++attempt) {
         ledger = Ledger();
-        if (auto error = read_definitions_file(definitions_path(folder), today, ledger))
-            return fail(err, exit_failure, *error);
+        // A save cut off by a crash: its files are read as the next start will leave them.
+        files_read = data_files_to_read(folder, request.value->report == ToolReport::holdings
+                                                    ? std::nullopt
+                                                    : std::optional<int>(request.value->fiscal_year));
+        if (auto error = read_definitions_file(files_read.definitions, today, ledger)) {
+            if (!files_read.commit_pending || attempt == consistent_read_attempts)
+                return fail(err, exit_failure, *error);
+            continue;
+        }
         if (auto error = check_against_ledger(*request.value, ledger, today))
             return fail(err, exit_bad_usage, *error);
         if (request.value->report == ToolReport::holdings)
             break;
-        auto error = read_year_file(folder, request.value->fiscal_year, ledger);
+        auto error = read_year_file(folder, request.value->fiscal_year, ledger, files_read.year);
         if (!error)
             break;
         // The program may be saving right now: between its renames the year file does not yet agree
@@ -358,6 +366,8 @@ int run_report_tool(const std::vector<std::string>& args, const Clock& clock, st
             std::this_thread::sleep_for(std::chrono::milliseconds(50 * attempt));
     }
 
+    if (files_read.commit_pending)
+        err << program_name << ": " << files_read.notice << '\n';
     const PrintRequest print_request = print_request_for(*request.value, ledger);
     std::optional<std::string> error;
     if (options.value->output) {

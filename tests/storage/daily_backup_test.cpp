@@ -97,7 +97,7 @@ TEST(DailyBackup, AFailedBackupNeverStopsTheSaveAndIsReportedOnce)
     ASSERT_EQ(fixture.prompts.backup_failures.size(), 1u);
     EXPECT_EQ(fixture.prompts.backup_failures[0],
               "今日のバックアップを作れませんでした。\n" + fixture.file("backup") +
-                  ": システムエラー: Not a directory\nデータの保存は続けます。");
+                  ": 途中の名前がフォルダではありません（Not a directory）\nデータの保存は続けます。");
     Ledger saved;
     ASSERT_EQ(read_definitions_file(fixture.file("zenmo.def"), fixture.clock.today(), saved), std::nullopt);
     EXPECT_EQ(read_year_file(fixture.folder.path(), 2005, saved), std::nullopt);

@@ -78,7 +78,7 @@ TEST(AtomicWrite, AFolderThatCannotBeSyncedAfterTheRenamesStillHasTheNewFiles)
                                           &fault);
     ASSERT_TRUE(error);
     EXPECT_TRUE(error->replaced);
-    EXPECT_EQ(error->message(), folder.path() + ": システムエラー: Input/output error");
+    EXPECT_EQ(error->message(), folder.path() + ": ディスクの読み書きに失敗しました（Input/output error）");
     // The record stays until the next start, which finds the files complete and only clears it.
     EXPECT_TRUE(test_support::file_exists_in(folder.path(), commit_record_name));
     ASSERT_EQ(finish_interrupted_commit(folder.path()), std::nullopt);
@@ -225,6 +225,68 @@ TEST(CommitRecord, OnlyACompleteCommitIsFinished)
     }
 }
 
+// The README's way back to a day: quit, copy the day's files into the folder, start again. After a
+// crash in a commit, those files must not be overwritten by the commit's new ones at that start.
+TEST(CommitRecord, ACommitWhoseTargetsWereReplacedSinceIsSetAsideNotFinished)
+{
+    const std::map<std::string, std::string> restored{{"zenmo.def", "restored definitions"},
+                                                      {"2005.zmo", "restored year"}};
+    struct Case {
+        const char* name;
+        bool first_renamed;
+        std::map<std::string, std::string> kept_aside;
+    };
+    const Case cases[] = {
+        {"restored before any rename", false,
+         {{"zenmo.def", "new definitions"}, {"2005.zmo", "new year"}}},
+        {"restored after the first rename", true, {{"2005.zmo", "new year"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        commit_until_the_record_is_written(folder);
+        if (c.first_renamed)
+            std::filesystem::rename(temporary_of(folder, "zenmo.def"), folder.file("zenmo.def"));
+        for (const auto& [name, bytes] : restored)
+            test_support::write_bytes(folder.file(name), bytes);
+        const std::string record = test_support::read_bytes(folder.file(commit_record_name));
+
+        std::vector<std::string> notices;
+        ASSERT_EQ(finish_interrupted_commit(folder.path(), nullptr, &notices), std::nullopt);
+        remove_leftover_temporaries(folder.path());
+        EXPECT_EQ(folder_snapshot(folder.path()), restored);
+        auto kept = c.kept_aside;
+        kept[commit_record_name] = record;
+        const std::string aside = folder.file("backup/unfinished-save-1");
+        EXPECT_EQ(folder_snapshot(aside), kept);
+        EXPECT_EQ(notices, std::vector<std::string>{
+                               "前回の保存は途中で終わっていましたが、そのあとでデータファイルが置き換えられています"
+                               "（バックアップから戻したときなど）。\n置き換えられたファイルをそのまま使います。"
+                               "仕上げなかった保存のファイルは次のフォルダに残しました。\n" +
+                               aside});
+    }
+}
+
+// Records written before they named the replaced files are still read, and finished when complete.
+TEST(CommitRecord, ARecordOfTheFirstKindIsStillFinished)
+{
+    TempFolder folder;
+    test_support::write_bytes(folder.file("zenmo.def"), "old definitions");
+    test_support::write_bytes(folder.file("2005.zmo"), "old year");
+    test_support::write_bytes(folder.file("zenmo.def.tmp-Ab12Cd"), "new definitions");
+    test_support::write_bytes(folder.file("2005.zmo.tmp-Ef34Gh"), "new year");
+    auto line = [](const char* target, const char* temp, const std::string& bytes) {
+        return std::string(target) + "\t" + temp + "\t" + std::to_string(bytes.size()) + "\t" +
+               std::to_string(content_hash(bytes)) + "\n";
+    };
+    test_support::write_bytes(folder.file(commit_record_name),
+                              "tavelo commit 1\n" + line("zenmo.def", "zenmo.def.tmp-Ab12Cd", "new definitions") +
+                                  line("2005.zmo", "2005.zmo.tmp-Ef34Gh", "new year") + "end\n");
+    ASSERT_EQ(finish_interrupted_commit(folder.path()), std::nullopt);
+    EXPECT_EQ(folder_snapshot(folder.path()),
+              (std::map<std::string, std::string>{{"zenmo.def", "new definitions"}, {"2005.zmo", "new year"}}));
+}
+
 TEST(LeftoverTemporaries, OnlyTheNamesWritesLeaveAreRemoved)
 {
     TempFolder folder;
@@ -279,9 +341,9 @@ TEST(AtomicWrite, ReportsTheSystemsReasonWithThePath)
     EXPECT_EQ(error->reason, "ファイルまたはフォルダがありません");
 }
 
-// The reasons a user meets most are told in Japanese; any other keeps the system's text, which is
-// what a search for help needs.
-TEST(FileErrorReason, CommonReasonsInJapaneseTheRestWithTheSystemsText)
+// The reasons a user meets most are told in Japanese alone; rarer ones in Japanese with the system's
+// text after it, which is what a search for help needs; the rest with the system's text only.
+TEST(FileErrorReason, ReasonsInJapaneseWithTheSystemsTextWhereItHelps)
 {
     const std::pair<int, std::string> cases[] = {
         {ENOSPC, "ディスクの空きがありません"},
@@ -290,8 +352,11 @@ TEST(FileErrorReason, CommonReasonsInJapaneseTheRestWithTheSystemsText)
         {EPERM, "アクセスする権限がありません"},
         {EROFS, "読み取り専用です"},
         {ENOENT, "ファイルまたはフォルダがありません"},
-        {EIO, "システムエラー: Input/output error"},
-        {EISDIR, "システムエラー: Is a directory"},
+        {EIO, "ディスクの読み書きに失敗しました（Input/output error）"},
+        {EISDIR, "フォルダです（Is a directory）"},
+        {ELOOP, "シンボリックリンクが循環しているか、多すぎます（Too many levels of symbolic links）"},
+        {ENOTDIR, "途中の名前がフォルダではありません（Not a directory）"},
+        {ENOMSG, "システムエラー: No message of desired type"},
     };
     for (const auto& [code, reason] : cases)
         EXPECT_EQ(reason_of(code), reason) << code;

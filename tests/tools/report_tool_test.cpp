@@ -8,6 +8,7 @@
 #include "reports/report_fixture.h"
 #include "storage/definitions.h"
 #include "storage/files.h"
+#include "storage/recovery.h"
 #include "storage/year_file.h"
 #include "support/temp_folder.h"
 #include "tools/report_tool.h"
@@ -197,6 +198,41 @@ TEST_F(ReportTool, AYearReadInTheMiddleOfASaveIsReadAgain)
     EXPECT_EQ(run({"months", "2025"}), exit_failure);
     EXPECT_EQ(waits_, (std::vector<int>{1, 2, 3, 4}));
     EXPECT_EQ(err_.str(), "tavelo-report: ファイル" + path("2025.zmo") + "は異常です！\n");
+}
+
+// A save cut off between its two renames leaves a new definition file with the old year file. Until
+// the program starts again, a cron job must not call that damage: it reads the pair the commit
+// record names, which is what that start will leave, and says so.
+TEST_F(ReportTool, ASaveCutOffBetweenItsRenamesIsReadAsTheNextStartWillFinishIt)
+{
+    struct Crash {};
+    Ledger ledger = report_fixture::household();
+    report_fixture::post(ledger, 6, 1, kind_cash_expense, 777, 1, 0, "停電の前");
+    ledger.data_changed = 1;
+    WriteFault stop;
+    stop.before_step = [&] {
+        bool definitions_renamed = fs::exists(path("tavelo.commit"));
+        for (const auto& item : fs::directory_iterator(folder_.path()))
+            definitions_renamed = definitions_renamed && !item.path().filename().string().starts_with("zenmo.def.tmp-");
+        if (definitions_renamed)
+            throw Crash{};
+    };
+    NoPrompts prompts;
+    StorageContext context{folder_.path(), clock_, prompts, &stop};
+    EXPECT_THROW(save_year(context, ledger), Crash);
+    const auto before = folder_snapshot(folder_.path());
+
+    EXPECT_EQ(run({"months", "2025"}), exit_ok) << err_.str();
+    EXPECT_EQ(err_.str(), "tavelo-report: 前回の保存が途中で終わっています。次にTaveloを起動すると仕上がる、"
+                          "その保存の新しい内容を読みました（zenmo.def, 2025.zmo）\n");
+    const std::string while_pending = out_.str();
+    EXPECT_EQ(folder_snapshot(folder_.path()), before);
+
+    ASSERT_EQ(recover_data_folder(folder_.path()), std::nullopt);
+    EXPECT_EQ(run({"months", "2025"}), exit_ok) << err_.str();
+    EXPECT_EQ(err_.str(), "");
+    EXPECT_EQ(out_.str(), while_pending);
+    EXPECT_NE(out_.str().find("777"), std::string::npos) << out_.str();
 }
 
 TEST_F(ReportTool, NeverWritesIntoTheDataFolder)
