@@ -1,6 +1,8 @@
 #include "reports/search_rows.h"
 
 #include <algorithm>
+#include <charconv>
+#include <unordered_map>
 
 #include "ledger/statement_rules.h"
 #include "ledger/text.h"
@@ -33,24 +35,49 @@ bool row_passes(const std::vector<bool>& pass, int16_t row)
     return row >= 0 && static_cast<size_t>(row) < pass.size() && pass[static_cast<size_t>(row)];
 }
 
-// The query worked out once for one year: the normalised text and which rows of each table pass.
+// Whether a description holds the query's text, width and case ignored. Households write the same
+// descriptions again and again, so each different one is normalised once per search; the memory is
+// dropped when it grows past a year's worth of entries.
+class TextMatcher {
+public:
+    explicit TextMatcher(std::string_view text) : needle_(matching_text(text)) {}
+
+    bool matches(const std::string& description)
+    {
+        if (needle_.empty())
+            return true;
+        if (auto known = seen_.find(description); known != seen_.end())
+            return known->second;
+        if (seen_.size() >= static_cast<size_t>(max_entries))
+            seen_.clear();
+        const bool found = matching_text(description).find(needle_) != std::string::npos;
+        seen_.emplace(description, found);
+        return found;
+    }
+
+private:
+    std::string needle_;
+    std::unordered_map<std::string, bool> seen_;
+};
+
+// The query worked out once for one year: which rows of each table pass.
 struct YearFilter {
     const SearchQuery& query;
-    std::string needle;
+    TextMatcher& text;
     std::vector<bool> income_rows;
     std::vector<bool> expense_rows;
     std::vector<bool> account_rows;
 
-    YearFilter(const Ledger& year, const SearchQuery& query)
+    YearFilter(const Ledger& year, const SearchQuery& query, TextMatcher& text)
         : query(query),
-          needle(matching_text(query.text)),
+          text(text),
           income_rows(rows_named(year.income_categories, query.category)),
           expense_rows(rows_named(year.expense_categories, query.category)),
           account_rows(accounts_named(year.accounts, query.account))
     {
     }
 
-    bool passes(const EntryRecord& entry, const Date& date) const
+    bool passes(const EntryRecord& entry, const Date& date)
     {
         if (query.kind && entry.kind != *query.kind)
             return false;
@@ -68,8 +95,8 @@ struct YearFilter {
         }
         if (query.account && (!is_bank_kind(entry.kind) || !row_passes(account_rows, entry.account)))
             return false;
-        // Last: the only test that builds a text.
-        return needle.empty() || matching_text(entry.description).find(needle) != std::string::npos;
+        // Last: the only test that may build a text.
+        return text.matches(entry.description);
     }
 };
 
@@ -82,7 +109,9 @@ std::string category_name_of(const Ledger& year, const EntryRecord& entry)
     return {};
 }
 
-Ledger scratch_ledger_of(const Ledger& ledger)
+}  // namespace
+
+Ledger year_scratch(const Ledger& ledger)
 {
     Ledger scratch;
     scratch.income_categories = ledger.income_categories;
@@ -101,8 +130,6 @@ Ledger scratch_ledger_of(const Ledger& ledger)
     return scratch;
 }
 
-}  // namespace
-
 YearRange search_years_of(const Ledger& ledger, const SearchQuery& query, int last_year)
 {
     if (ledger.oldest_year == 0)
@@ -115,9 +142,11 @@ YearRange search_years_of(const Ledger& ledger, const SearchQuery& query, int la
     return range;
 }
 
-void append_search_rows(const Ledger& year, const SearchQuery& query, std::vector<SearchRow>& rows)
+namespace {
+
+void append_rows(const Ledger& year, const SearchQuery& query, TextMatcher& text, std::vector<SearchRow>& rows)
 {
-    const YearFilter filter(year, query);
+    YearFilter filter(year, query, text);
     for (int slot = 0; slot < year_row; ++slot) {
         const int month = month_of_slot(year, slot);
         const Date first_day{calendar_year_of(year, year.shown_year, month), month, 1};
@@ -143,6 +172,14 @@ void append_search_rows(const Ledger& year, const SearchQuery& query, std::vecto
     }
 }
 
+}  // namespace
+
+void append_search_rows(const Ledger& year, const SearchQuery& query, std::vector<SearchRow>& rows)
+{
+    TextMatcher text(query.text);
+    append_rows(year, query, text, rows);
+}
+
 void add_search_totals(SearchResult& result)
 {
     result.income_total = 0;
@@ -159,29 +196,50 @@ SearchResult search_all_years(const Ledger& ledger, const SearchQuery& query, in
                               const YearLoader& load_year)
 {
     SearchResult result;
+    TextMatcher text(query.text);
     const YearRange range = search_years_of(ledger, query, last_year);
     Ledger scratch;
     bool scratch_made = false;
     for (int fiscal_year = range.first; fiscal_year <= range.last; ++fiscal_year) {
         if (fiscal_year == ledger.shown_year) {
-            append_search_rows(ledger, query, result.rows);
+            append_rows(ledger, query, text, result.rows);
             continue;
         }
         // Made once: every year read afterwards reuses its tables.
         if (!scratch_made) {
-            scratch = scratch_ledger_of(ledger);
+            scratch = year_scratch(ledger);
             scratch_made = true;
         }
         if (std::optional<std::string> error = load_year(fiscal_year, scratch)) {
             result.errors.push_back(*error);
             continue;
         }
-        append_search_rows(scratch, query, result.rows);
+        append_rows(scratch, query, text, result.rows);
     }
     add_search_totals(result);
     return result;
 }
 
+
+std::optional<Date> parse_search_date(std::string_view text)
+{
+    if (text.size() != 10 || (text[4] != '-' && text[4] != '/') || text[7] != text[4])
+        return std::nullopt;
+    auto number = [&](size_t from, size_t length) -> std::optional<int> {
+        int value = 0;
+        const char* end = text.data() + from + length;
+        auto [stop, error] = std::from_chars(text.data() + from, end, value);
+        if (error != std::errc() || stop != end || text[from] == '-' || text[from] == '+')
+            return std::nullopt;
+        return value;
+    };
+    const std::optional<int> year = number(0, 4);
+    const std::optional<int> month = number(5, 2);
+    const std::optional<int> day = number(8, 2);
+    if (!year || !month || !day || *month < 1 || *month > 12 || *day < 1 || *day > 31)
+        return std::nullopt;
+    return Date{*year, *month, *day};
+}
 
 std::string search_date_text(const Date& date)
 {

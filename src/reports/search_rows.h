@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ledger/calendar.h"
@@ -60,6 +61,10 @@ struct YearRange {
 };
 YearRange search_years_of(const Ledger& ledger, const SearchQuery& query, int last_year);
 
+// A ledger with the names, settings and flow tables of ledger but no year: room for reading another
+// year beside the loaded one.
+Ledger year_scratch(const Ledger& ledger);
+
 // Appends the rows of the ledger's loaded year (shown_year) that fit the query.
 void append_search_rows(const Ledger& year, const SearchQuery& query, std::vector<SearchRow>& rows);
 
@@ -73,6 +78,8 @@ SearchResult search_all_years(const Ledger& ledger, const SearchQuery& query, in
 void add_search_totals(SearchResult& result);
 
 
+// A date as the search takes it: YYYY-MM-DD or YYYY/MM/DD, month 1..12, day 1..31; nullopt else.
+std::optional<Date> parse_search_date(std::string_view text);
 // "2025/04/01"
 std::string search_date_text(const Date& date);
 // The result as fixed-width lines (CP932 widths): a heading, one line per row, the count and totals.

@@ -1,5 +1,7 @@
 #include "reports/year_trend.h"
 
+#include <algorithm>
+
 #include "ledger/text.h"
 
 namespace tavelo {
@@ -36,6 +38,25 @@ std::vector<YearTrendRow> year_trend_rows(const Ledger& ledger, int last_year)
         rows.push_back(row);
     }
     return rows;
+}
+
+MonthBars year_bars(const std::vector<YearTrendRow>& rows)
+{
+    MonthBars bars;
+    int64_t low = 0;
+    int64_t high = 0;
+    bool any_figure = false;
+    for (const YearTrendRow& row : rows) {
+        bars.months.push_back({0, 0, row.income, row.expense, row.difference});
+        bars.labels.push_back(std::to_string(row.fiscal_year));
+        low = std::min({low, row.income, row.expense, row.difference});
+        high = std::max({high, row.income, row.expense, row.difference});
+        any_figure = any_figure || row.income != 0 || row.expense != 0;
+    }
+    if (!any_figure)
+        return {};
+    bars.axis = chart_axis(low, high);
+    return bars;
 }
 
 std::vector<std::string> year_trend_lines(const std::vector<YearTrendRow>& rows)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ledger/ledger.h"
+#include "reports/chart_rows.h"
 
 namespace tavelo {
 
@@ -21,6 +22,10 @@ struct YearTrendRow {
 
 // Oldest year first, through last_year (today's fiscal year); none before the first entry.
 std::vector<YearTrendRow> year_trend_rows(const Ledger& ledger, int last_year);
+
+// The rows as the bar chart draws them: income and expense as bars, the difference as the line, the
+// year under each pair. Empty when no year holds a figure.
+MonthBars year_bars(const std::vector<YearTrendRow>& rows);
 
 // The rows as fixed-width lines (CP932 widths): a heading, one line per year.
 std::vector<std::string> year_trend_lines(const std::vector<YearTrendRow>& rows);

@@ -46,19 +46,6 @@ std::optional<int64_t> parse_integer(const std::string& text)
     return value;
 }
 
-// YYYY-MM-DD or YYYY/MM/DD.
-std::optional<Date> parse_date(const std::string& text)
-{
-    if (text.size() != 10 || (text[4] != '-' && text[4] != '/') || text[7] != text[4])
-        return std::nullopt;
-    std::optional<int64_t> year = parse_integer(text.substr(0, 4));
-    std::optional<int64_t> month = parse_integer(text.substr(5, 2));
-    std::optional<int64_t> day = parse_integer(text.substr(8, 2));
-    if (!year || !month || !day || *month < 1 || *month > 12 || *day < 1 || *day > 31)
-        return std::nullopt;
-    return Date{static_cast<int>(*year), static_cast<int>(*month), static_cast<int>(*day)};
-}
-
 // 1..6 or the kind's text.
 std::optional<int16_t> parse_kind(const std::string& text)
 {
@@ -75,7 +62,7 @@ std::optional<UsageError> take_query_option(const std::string& name, const std::
         return std::nullopt;
     }
     if (name == "--from" || name == "--to") {
-        std::optional<Date> date = parse_date(value);
+        std::optional<Date> date = parse_search_date(value);
         if (!date)
             return UsageError{name + " needs a date YYYY-MM-DD, not " + value};
         (name == "--from" ? query.from : query.to) = date;
