@@ -8,6 +8,7 @@ packages=(
   cups printer-driver-cups-pdf poppler-utils
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core
   xvfb xauth
+  python3 hledger desktop-file-utils appstream lintian
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -50,7 +50,7 @@ MonthBars month_bars(const MonthSummary& summary)
         low = std::min({low, month.income, month.expense, month.difference});
         high = std::max({high, month.income, month.expense, month.difference});
     }
-    return {summary.months, chart_axis(low, high)};
+    return {summary.months, chart_axis(low, high), {}};
 }
 
 std::vector<DonutSegment> donut_segments(const std::vector<SettlementRow>& rows, int64_t side_total)

@@ -30,6 +30,9 @@ struct MonthBars {
     // the line. Empty when no month holds a figure, so the chart shows its note instead.
     std::vector<MonthSummaryRow> months;
     ChartAxis axis;  // covers every bar and every point of the line
+    // What stands under each group: "4月" and so on when empty, else one text a group (the years of
+    // 年次推移, whose groups are years, not months).
+    std::vector<std::string> labels;
 };
 
 MonthBars month_bars(const MonthSummary& summary);

@@ -13,6 +13,7 @@
 #include "storage/definitions.h"
 #include "storage/files.h"
 #include "storage/year_file.h"
+#include "tools/multi_year_tool.h"
 
 namespace tavelo {
 
@@ -301,7 +302,7 @@ Reports:
                                         category detail: the entries of the category at
                                         ROW, or with --totals (whole year only) its monthly
                                         totals
-
+)" + multi_year_usage() + R"(
 FISCAL_YEAR is the fiscal year's number as Tavelo names it in its year lists (by the
 year-naming setting); it must lie between the oldest year with data and the current one.
 Rows count from 0 in registration order; income row 0 is 雑益, expense row 0 is 雑費.
@@ -322,6 +323,8 @@ the output cannot be written; 2 for bad arguments (an unknown report, a month ou
 int run_report_tool(const std::vector<std::string>& args, const Clock& clock, std::ostream& out, std::ostream& err,
                     const RereadWait& wait_before_reread)
 {
+    if (is_multi_year_report(args))
+        return run_multi_year_report(args, clock, out, err);
     Parsed<ToolOptions> options = parse_options(args);
     if (!options.value)
         return fail(err, exit_bad_usage, options.error);

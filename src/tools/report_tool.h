@@ -8,12 +8,9 @@
 #include <vector>
 
 #include "storage/clock.h"
+#include "tools/exit_status.h"
 
 namespace tavelo {
-
-inline constexpr int exit_ok = 0;
-inline constexpr int exit_failure = 1;     // a missing or damaged file, an output that could not be written
-inline constexpr int exit_bad_usage = 2;   // bad arguments
 
 // Called before the files are read again because the year did not agree with the definition file
 // (the program may be between the renames of a save); attempt counts from 1. Sleeps a little

@@ -13,7 +13,9 @@
 #include "windows/form_input.h"
 #include "windows/form_itiran.h"
 #include "windows/form_kessan.h"
+#include "windows/form_kensaku.h"
 #include "windows/form_meisai.h"
+#include "windows/form_suii.h"
 #include "windows/form_syusei1.h"
 #include "windows/form_tuki.h"
 #include "windows/ui/brand.h"
@@ -41,6 +43,8 @@ form_menu::form_menu(AppContext& context, QWidget* parent)
     cmd_syusei = add_button("cmd_syusei", QStringLiteral("修正"), &form_menu::cmd_syusei_Click);
     cmd_end = add_button("cmd_end", QStringLiteral("終了"), &form_menu::cmd_end_Click);
     cmd_meisai = add_button("cmd_meisai", QStringLiteral("明細読込"), &form_menu::cmd_meisai_Click);
+    cmd_kensaku = add_button("cmd_kensaku", QStringLiteral("検索"), &form_menu::cmd_kensaku_Click);
+    cmd_suii = add_button("cmd_suii", QStringLiteral("年次推移"), &form_menu::cmd_suii_Click);
 
     QPushButton* const rows[3][3] = {{cmd_toroku, cmd_itiran, cmd_yokin},
                                      {cmd_tukibetu, cmd_genzai, cmd_kessan_tuki},
@@ -50,7 +54,9 @@ form_menu::form_menu(AppContext& context, QWidget* parent)
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 3; ++column)
             grid->addWidget(rows[row][column], row, column);
+    grid->addWidget(cmd_kensaku, 3, 0);
     grid->addWidget(cmd_meisai, 3, 1);
+    grid->addWidget(cmd_suii, 3, 2);
 
     auto* layout = new QVBoxLayout(this);
     style::set_window_layout(layout);
@@ -182,6 +188,21 @@ void form_menu::cmd_end_Click() { close(); }
 
 // "明細読込": a statement import needs no earlier data.
 void form_menu::cmd_meisai_Click() { open_child(new form_meisai(m_context)); }
+
+void form_menu::cmd_kensaku_Click()
+{
+    if (!data_recorded())
+        return;
+    open_child(new form_kensaku(m_context));
+}
+
+// "年次推移": the yearly sums alone, no year file.
+void form_menu::cmd_suii_Click()
+{
+    if (!data_recorded())
+        return;
+    open_child(new form_suii(m_context));
+}
 
 void form_menu::keyPressEvent(QKeyEvent* event)
 {

@@ -39,6 +39,8 @@ public:
     QPushButton* cmd_syusei;
     QPushButton* cmd_end;
     QPushButton* cmd_meisai;
+    QPushButton* cmd_kensaku;  // 検索
+    QPushButton* cmd_suii;     // 年次推移
 
 signals:
     // The menu has closed: end the run with this exit code. The loaded year is saved, or the user
@@ -56,6 +58,8 @@ public slots:
     void cmd_syusei_Click();
     void cmd_end_Click();
     void cmd_meisai_Click();
+    void cmd_kensaku_Click();
+    void cmd_suii_Click();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

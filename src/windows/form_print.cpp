@@ -168,6 +168,11 @@ QString form_print::chosen_printer() const { return cmb_printer->currentText(); 
 
 void form_print::write_report(OutputChannel& channel) const
 {
+    if (m_lines) {
+        for (const std::string& line : *m_lines)
+            channel.print_line(line);
+        return;
+    }
     print_report(m_context.ledger, print_request_of(m_context.ledger), channel);
 }
 

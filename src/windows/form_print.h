@@ -9,6 +9,9 @@
 
 #include <QDialog>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "windows/app_context.h"
 #include "windows/print/printers.h"
@@ -29,6 +32,10 @@ public:
     // context.printers, or the CUPS printers when that is null.
     explicit form_print(AppContext& context, QWidget* owner = nullptr);
     ~form_print() override;
+
+    // Prints these lines instead of the report the ledger's request names (検索, 年次推移: reports
+    // that are not a function of the loaded year).
+    void set_lines(std::vector<std::string> lines) { m_lines = std::move(lines); }
 
     // The name filters of the save dialog, the first one preselected.
     static QString file_filters();
@@ -67,6 +74,7 @@ private:
     std::unique_ptr<Printers> m_own_printers;
     Printers& m_printers;
     PrinterList m_list;
+    std::optional<std::vector<std::string>> m_lines;
 };
 
 }  // namespace tavelo

@@ -118,6 +118,20 @@ void form_syusei1::syusei_hyoji(int tuki)
     m_model->set_rows(correction_list_rows(m_context.ledger, slot_of_month(m_context.ledger, tuki)));
 }
 
+void form_syusei1::show_entry(int fiscal_year, int slot, int position)
+{
+    const int target = navigator->position_of(fiscal_year, slot);
+    if (target < 0)
+        return;
+    navigator->select(target);
+    if (navigator->position() != target || m_context.ledger.shown_year != fiscal_year ||
+        position >= lv_syusei->row_count())
+        return;
+    lv_syusei->select_row(position);
+    row_clicked();
+    Timer->start(1);
+}
+
 void form_syusei1::row_clicked()
 {
     if (lv_syusei->selected_row() < 0)

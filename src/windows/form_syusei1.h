@@ -38,6 +38,10 @@ public:
     void edit();
     // Runs the entry window for the change and brings the list up to date afterwards.
     void form_input_show();
+    // Moves to the month of that fiscal year and slot (switching the year as the month list does),
+    // selects the entry at that chain position and starts its change, as a double-click on it does.
+    // Nothing when the year cannot be loaded or the position is past the month's entries.
+    void show_entry(int fiscal_year, int slot, int position);
     // Fills the list with the entries of calendar month tuki of the loaded year.
     void syusei_hyoji(int tuki);
     const RowTableModel<CorrectionRow>& rows() const { return *m_model; }

@@ -11,4 +11,11 @@ void open_print_window(AppContext& context, QWidget* parent)
     context.dialogs.run_modal(window);
 }
 
+void open_print_window(AppContext& context, QWidget* parent, std::vector<std::string> lines)
+{
+    form_print window(context, parent);
+    window.set_lines(std::move(lines));
+    context.dialogs.run_modal(window);
+}
+
 }  // namespace tavelo

@@ -2,6 +2,9 @@
 // report_target) and call open_print_window, which runs the print window modally.
 #pragma once
 
+#include <string>
+#include <vector>
+
 class QWidget;
 
 namespace tavelo {
@@ -11,5 +14,7 @@ struct AppContext;
 // Opens the print window for the report the ledger's print request names; the printer, the paper
 // or a file are chosen there, and failures are shown there.
 void open_print_window(AppContext& context, QWidget* parent);
+// The same for lines a view made itself (reports over several years).
+void open_print_window(AppContext& context, QWidget* parent, std::vector<std::string> lines);
 
 }  // namespace tavelo

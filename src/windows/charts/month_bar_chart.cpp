@@ -15,19 +15,19 @@ namespace {
 constexpr qreal padding = 14;
 constexpr qreal legend_gap = 12;  // between the legend and the plot
 constexpr qreal label_gap = 8;    // between a label and the plot
-constexpr int month_count = 12;
 constexpr qreal marker_radius = 3.5;
 
 // The plot area and the value axis over it.
 struct Plot {
     QRectF rect;
     ChartAxis axis;
+    size_t groups = 12;  // months, or years
 
     qreal y(int64_t value) const
     {
         return rect.bottom() - static_cast<qreal>(value - axis.low) * rect.height() / static_cast<qreal>(axis.high - axis.low);
     }
-    qreal group_width() const { return rect.width() / month_count; }
+    qreal group_width() const { return rect.width() / static_cast<qreal>(std::max<size_t>(groups, 1)); }
     qreal centre(size_t month) const { return rect.left() + group_width() * (static_cast<qreal>(month) + 0.5); }
 };
 
@@ -97,12 +97,13 @@ void draw_value_axis(QPainter& painter, const Plot& plot, const QFontMetricsF& m
     painter.drawLine(plot.rect.topLeft(), plot.rect.bottomLeft());
 }
 
-void draw_month_labels(QPainter& painter, const Plot& plot, const QFontMetricsF& metrics,
-                       const std::vector<MonthSummaryRow>& months)
+void draw_month_labels(QPainter& painter, const Plot& plot, const QFontMetricsF& metrics, const MonthBars& bars)
 {
+    const std::vector<MonthSummaryRow>& months = bars.months;
     painter.setPen(chart_ink::text);
     for (size_t i = 0; i < months.size(); ++i) {
-        const QString label = QString::number(months[i].month) + QStringLiteral("月");
+        const QString label = i < bars.labels.size() ? QString::fromStdString(bars.labels[i])
+                                                     : QString::number(months[i].month) + QStringLiteral("月");
         const qreal width = metrics.horizontalAdvance(label);
         painter.drawText(QPointF(plot.centre(i) - width / 2, plot.rect.bottom() + label_gap + metrics.ascent()), label);
     }
@@ -167,7 +168,7 @@ void MonthBarChart::draw(QPainter& painter, const QRectF& area) const
     const qreal left = std::ceil(label_width(m_bars.axis, metrics) + label_gap);
     const qreal top = std::ceil(metrics.height() + legend_gap);
     const qreal bottom = std::ceil(metrics.height() + label_gap);
-    Plot plot{inner.adjusted(left, top, 0, -bottom), m_bars.axis};
+    Plot plot{inner.adjusted(left, top, 0, -bottom), m_bars.axis, m_bars.labels.empty() ? 12 : m_bars.labels.size()};
     plot.rect = QRectF(QPointF(std::round(plot.rect.left()), std::round(plot.rect.top())),
                        QPointF(std::round(plot.rect.right()), std::round(plot.rect.bottom())));
 
@@ -184,7 +185,7 @@ void MonthBarChart::draw(QPainter& painter, const QRectF& area) const
         return;
     }
     draw_value_axis(painter, plot, metrics);
-    draw_month_labels(painter, plot, metrics, m_bars.months);
+    draw_month_labels(painter, plot, metrics, m_bars);
     draw_bars(painter, plot, m_bars.months);
     draw_balance_line(painter, plot, m_bars.months);
 }
