@@ -30,6 +30,9 @@ struct MonthBars {
     // the line. Empty when no month holds a figure, so the chart shows its note instead.
     std::vector<MonthSummaryRow> months;
     ChartAxis axis;  // covers every bar and every point of the line
+    // Each month's plan for its whole expense (period_total_budget), drawn as a mark beside the
+    // expense bar; empty when no month has one (add_month_budgets).
+    std::vector<std::optional<int64_t>> budgets = {};
 };
 
 MonthBars month_bars(const MonthSummary& summary);
