@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ledger/budget.h"
+
 namespace tavelo {
 
 // Entry kind codes; the code is the kind's position in the entry windows' kind list plus 1.
@@ -112,6 +114,9 @@ struct Ledger {
     std::vector<std::vector<YearFlow>> account_flows;  // [account][0 .. year_span]
 
     int16_t data_changed = 0;
+
+    // The monthly plans of budget.txt, the same for every year; read at start, kept by the 予算 window.
+    Budgets budgets;
 
     // Hand-over values between windows.
     int16_t selected_index = -1;

@@ -33,6 +33,9 @@ struct MonthBars {
     // What stands under each group: "4月" and so on when empty, else one text a group (the years of
     // 年次推移, whose groups are years, not months).
     std::vector<std::string> labels;
+    // Each month's plan for its whole expense (period_total_budget), drawn as a mark beside the
+    // expense bar; empty when no month has one (add_month_budgets).
+    std::vector<std::optional<int64_t>> budgets = {};
 };
 
 MonthBars month_bars(const MonthSummary& summary);

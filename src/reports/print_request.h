@@ -20,6 +20,7 @@ enum : int16_t {
     report_settlement_alias = 5,  // printed as 4
     report_detail_entries = 6,
     report_detail_totals = 7,
+    report_budget = 9,
 };
 
 // report_target of an expense category: this plus the category's row.

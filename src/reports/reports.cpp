@@ -24,6 +24,8 @@ void print_report(const Ledger& ledger, const PrintRequest& request, OutputChann
     case report_detail_entries:
     case report_detail_totals:
         return detail_print(ledger, request, channel);
+    case report_budget:
+        return yosan_print(ledger, request, channel);
     }
 }
 

@@ -1,4 +1,4 @@
-// The six report layouts. Each reads the ledger and the print request, changes nothing, and yields
+// The report layouts. Each reads the ledger and the print request, changes nothing, and yields
 // its lines one by one through the channel's print_line, setting no_page_break once its data rows
 // are written. The print window and tavelo-report only choose the channel.
 #pragma once
@@ -23,7 +23,10 @@ void kessan_print(const Ledger& ledger, const PrintRequest& request, OutputChann
 // report_month, or in the whole year for 12.
 void detail_print(const Ledger& ledger, const PrintRequest& request, OutputChannel& out);
 
-// The report report_kind asks for. Empty when the kind is none of 0..7, or when the month or the
+// Each category's budget against what it spent in slot report_month, or in the year for 12.
+void yosan_print(const Ledger& ledger, const PrintRequest& request, OutputChannel& out);
+
+// The report report_kind asks for. Empty when the kind is none of the report kinds, or when the month or the
 // target names nothing in the ledger (no account, no category, no such slot).
 ReportLines build_report(const Ledger& ledger, const PrintRequest& request);
 // build_report, sent line by line through the channel's print_line. The caller finishes the channel.

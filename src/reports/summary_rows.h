@@ -34,6 +34,10 @@ struct SettlementRow {
     // The amount's share of the side's total in hundredths of a percent (share_hundredths); none
     // when the side's total is 0.
     std::optional<int64_t> share;
+    // The category's budget for the period and budget − amount, when add_settlement_budgets found
+    // one (budget_rows.h); none otherwise, and always in settlement_rows' own rows.
+    std::optional<int64_t> budget = {};
+    std::optional<int64_t> remaining = {};
 };
 
 struct Settlement {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "storage/budget_file.h"
 #include "storage/definitions.h"
 
 namespace tavelo {
@@ -26,7 +27,7 @@ bool all_digits(std::string_view text)
 // "zenmo.def" and the year files "2005.zmo": what a restore needs.
 bool is_data_file(const std::string& name)
 {
-    if (name == definitions_file_name)
+    if (name == definitions_file_name || name == budget_file_name)
         return true;
     return name.size() == 8 && name.substr(4) == ".zmo" && all_digits(std::string_view(name).substr(0, 4));
 }

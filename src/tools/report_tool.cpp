@@ -10,6 +10,7 @@
 #include "ledger/calendar.h"
 #include "ledger/periods.h"
 #include "reports/reports.h"
+#include "storage/budget_file.h"
 #include "storage/definitions.h"
 #include "storage/files.h"
 #include "storage/year_file.h"
@@ -32,7 +33,7 @@ struct ToolOptions {
     std::vector<std::string> words;  // REPORT ARGS...
 };
 
-enum class ToolReport { monthly, bank, months, holdings, settlement, detail };
+enum class ToolReport { monthly, bank, months, holdings, settlement, detail, budget };
 
 struct ToolRequest {
     ToolReport report = ToolReport::holdings;
@@ -141,7 +142,7 @@ Parsed<ToolRequest> parse_request(const ToolOptions& options)
     static const std::pair<const char*, ToolReport> reports[] = {
         {"monthly", ToolReport::monthly},       {"bank", ToolReport::bank},
         {"months", ToolReport::months},         {"settlement", ToolReport::settlement},
-        {"detail", ToolReport::detail},
+        {"detail", ToolReport::detail},         {"budget", ToolReport::budget},
     };
     const auto* found = std::find_if(std::begin(reports), std::end(reports),
                                      [&](const auto& report) { return name == report.first; });
@@ -183,6 +184,7 @@ Parsed<ToolRequest> parse_request(const ToolOptions& options)
             return wrong_count();
         return {request, {}};
     case ToolReport::settlement:
+    case ToolReport::budget:
         if (count > 2)
             return wrong_count();
         if (count == 2)
@@ -250,6 +252,8 @@ PrintRequest print_request_for(const ToolRequest& request, const Ledger& ledger)
         return {report_holdings, 0, 0};
     case ToolReport::settlement:
         return {report_settlement, period, 0};
+    case ToolReport::budget:
+        return {report_budget, period, 0};
     case ToolReport::detail:
         return {request.totals ? report_detail_totals : report_detail_entries, period,
                 static_cast<int16_t>(request.row + (request.expense ? expense_target_base : 0))};
@@ -302,6 +306,8 @@ Reports:
                                         category detail: the entries of the category at
                                         ROW, or with --totals (whole year only) its monthly
                                         totals
+  budget     FISCAL_YEAR [MONTH]        each category's budget against its spending, for
+                                        one month or the whole year (budget.txt)
 )" + multi_year_usage() + R"(
 FISCAL_YEAR is the fiscal year's number as Tavelo names it in its year lists (by the
 year-naming setting); it must lie between the oldest year with data and the current one.
@@ -371,6 +377,14 @@ int run_report_tool(const std::vector<std::string>& args, const Clock& clock, st
 
     if (files_read.commit_pending)
         err << program_name << ": " << files_read.notice << '\n';
+
+    if (request.value->report == ToolReport::budget) {
+        BudgetsRead budgets = load_budgets(folder, ledger);
+        if (budgets.error)
+            return fail(err, exit_failure, *budgets.error);
+        ledger.budgets = std::move(budgets.budgets);
+    }
+
     const PrintRequest print_request = print_request_for(*request.value, ledger);
     std::optional<std::string> error;
     if (options.value->output) {

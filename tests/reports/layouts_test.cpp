@@ -101,6 +101,26 @@ TEST(ReportLayouts, MatchGoldenFiles)
     }
 }
 
+TEST(ReportLayouts, BudgetReportsMatchGoldenFiles)
+{
+    const GoldenCase cases[] = {
+        // April: 食費 over, 住居費 exactly on plan, 光熱費 spent without a plan, 給与 planned income,
+        // the month's own total.
+        {"budget_april_over_and_unplanned.txt", request(report_budget, 0)},
+        // The year: twelve months of 食費, one of 住居費, the total summed month by month.
+        {"budget_year_sums_twelve_months.txt", request(report_budget, 12)},
+    };
+    for (const GoldenCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        Ledger ledger = household();
+        ledger.budgets = report_fixture::household_budgets();
+        const ReportLines report = build_report(ledger, c.request);
+        expect_matches_golden(report, c.file);
+        expect_table_square(report);
+    }
+    EXPECT_TRUE(build_report(household(), request(report_budget, 13)).lines.empty());
+}
+
 TEST(ReportLayouts, KindFiveIsTheSettlementAndUnknownKindsWriteNothing)
 {
     const Ledger ledger = household();

@@ -58,4 +58,22 @@ inline Ledger household()
     return ledger;
 }
 
+// Plans for the household: 食費 10,000 every month, 住居費 80,000 in April only, 給与 250,000 every
+// month, and April's whole expense 100,000.
+inline Budgets household_budgets()
+{
+    Budgets budgets;
+    MonthBudgets food;
+    food.fill(10000);
+    set_budget(budgets, {true, 1, "食費", food});
+    MonthBudgets rent{};
+    rent[3] = 80000;
+    set_budget(budgets, {true, 2, "住居費", rent});
+    MonthBudgets salary;
+    salary.fill(250000);
+    set_budget(budgets, {false, 1, "給与", salary});
+    budgets.month_totals[3] = 100000;
+    return budgets;
+}
+
 }  // namespace tavelo::report_fixture

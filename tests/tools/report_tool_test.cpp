@@ -6,6 +6,7 @@
 
 #include "ledger/cp932.h"
 #include "reports/report_fixture.h"
+#include "storage/budget_file.h"
 #include "storage/definitions.h"
 #include "storage/files.h"
 #include "storage/recovery.h"
@@ -105,6 +106,24 @@ TEST_F(ReportTool, EachReportWritesThePrintWindowsFileBytes)
     }
 }
 
+TEST_F(ReportTool, TheBudgetReportReadsTheBudgetFile)
+{
+    const test_support::TempFolder out_folder;
+    const std::string output = out_folder.file("report.txt");
+    // Without budget.txt: every category that spent, nothing planned.
+    ASSERT_EQ(run({"budget", "2025", "4"}), exit_ok) << err_.str();
+    EXPECT_NE(out_.str().find("│食費                │          │    12,345│          │      │"), std::string::npos)
+        << out_.str();
+
+    ASSERT_EQ(write_file_atomically(path("budget.txt"), budgets_text(report_fixture::household_budgets())),
+              std::nullopt);
+    ASSERT_EQ(run({"--output", output, "budget", "2025", "4"}), exit_ok) << err_.str();
+    EXPECT_EQ(read_bytes(output), golden("budget_april_over_and_unplanned.txt"));
+    ASSERT_EQ(run({"--output", output, "budget", "2025"}), exit_ok) << err_.str();
+    EXPECT_EQ(read_bytes(output), golden("budget_year_sums_twelve_months.txt"));
+    EXPECT_EQ(run({"budget", "2025", "13"}), exit_bad_usage);
+}
+
 TEST_F(ReportTool, StandardOutputGetsUtf8WithLf)
 {
     ASSERT_EQ(run({"holdings"}), exit_ok) << err_.str();
@@ -165,6 +184,7 @@ TEST_F(ReportTool, MissingOrDamagedFilesExitWithOneAndChangeNothing)
         {"no definition file", "zenmo.def", "", {"holdings"}},
         {"damaged definition file", "zenmo.def", "ZMO\x01", {"holdings"}},
         {"damaged year file", "2025.zmo", "04/01,x,y\r\n", {"months", "2025"}},
+        {"damaged budget file", "budget.txt", "tavelo-budget\t9\n", {"budget", "2025"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
