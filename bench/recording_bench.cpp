@@ -4,6 +4,7 @@
 // longest there is. Compared with the same posting into a year of 3,276 entries.
 #include <benchmark/benchmark.h>
 
+#include "actions/posting_across_years.h"
 #include "bench_prompts.h"
 #include "ledger/batch.h"
 #include "ledger/calendar.h"
@@ -11,7 +12,6 @@
 #include "ledger/registry.h"
 #include "storage/clock.h"
 #include "storage/flow_tables.h"
-#include "storage/posting_across_years.h"
 #include "support/ledger_builder.h"
 
 using namespace tavelo;

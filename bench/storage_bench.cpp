@@ -1,16 +1,20 @@
 // Loading and saving a year as it grows: both must stay linear, and loading must stay within a small
-// factor of merely reading and decoding the same file.
+// factor of merely reading and decoding the same file; recording an entry, commit included, within a
+// small factor of merely writing the two files.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 
+#include "actions/entry_posting.h"
 #include "bench_prompts.h"
 #include "ledger/cp932.h"
 #include "ledger/posting.h"
 #include "ledger/registry.h"
 #include "storage/daily_backup.h"
+#include "storage/definitions.h"
+#include "storage/file_commit.h"
 #include "storage/year_file.h"
 #include "support/ledger_builder.h"
 #include "support/temp_folder.h"
@@ -117,3 +121,43 @@ static void BM_PostAndSaveIntoFullYear(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PostAndSaveIntoFullYear)->Arg(3276)->Arg(max_entries - 1)->Unit(benchmark::kMillisecond);
+
+// The registration use case, commit included, into a year that then holds the most entries a year
+// can hold, against its floor below: writing and syncing the same two files as one commit. The use
+// case may cost at most twice the floor.
+static void BM_RecordEntryIntoFullYear(benchmark::State& state)
+{
+    SavedYear year(max_entries - 1);
+    StorageContext context = year.context();
+    BackupLog backups;
+    context.backups = &backups;
+    for (auto _ : state) {
+        EntryInput input{{2026, 6, 1}, "昼食", kind_cash_expense, {1, {}}, {}, 850};
+        if (!record_entry(context, year.ledger, input).ok())
+            state.SkipWithError("recording failed");
+        state.PauseTiming();
+        delete_entry(year.ledger, 6, 0);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_RecordEntryIntoFullYear)->Unit(benchmark::kMillisecond);
+
+static void BM_CommitTwoFilesOfFullYear(benchmark::State& state)
+{
+    SavedYear year(max_entries - 1);
+    EntryRecord record;
+    record.day = 1;
+    record.description = "昼食";
+    record.kind = kind_cash_expense;
+    record.category = 1;
+    record.amount = 850;
+    test_support::post_or_throw(year.ledger, 6, record);
+    const std::vector<FileReplacement> files = {
+        {definitions_path(year.folder.path()), definitions_bytes(year.ledger, year.clock.today()).bytes},
+        {year_file_path_for(year.folder.path(), 2026), year_file_bytes(year.ledger).bytes}};
+    for (auto _ : state) {
+        if (replace_files_atomically(files))
+            state.SkipWithError("commit failed");
+    }
+}
+BENCHMARK(BM_CommitTwoFilesOfFullYear)->Unit(benchmark::kMillisecond);

@@ -6,6 +6,7 @@
 
 #include "storage/clock.h"
 #include "storage/files.h"
+#include "storage/outcome.h"
 #include "storage/prompts.h"
 
 namespace tavelo {
@@ -23,17 +24,12 @@ struct StorageContext {
     BackupLog* backups = nullptr;
 };
 
-enum class StorageStatus {
-    ok,
-    // load_year: no year to load (shown_year 0), or the user cancelled the damaged-file dialog.
-    cancelled,
-    // A file could not be written (or, for load_year, read); `error` names it and says why. The
-    // loaded year, data_changed and the files on disk are as they were before the call, except when
-    // error.replaced says the new files are in place but not yet known to be on the disk.
-    save_failed,
-    // report_fatal was called; the caller shows nothing more and ends the program.
-    must_end,
-};
+// load_year gives refused (cancelled) when there is no year to load (shown_year 0) or the user
+// cancelled the damaged-file dialog. file_failed (save_failed): a file could not be written (or, for
+// load_year, read); `error` names it and says why. The loaded year, data_changed and the files on
+// disk are as they were before the call, except when error.replaced says the new files are in place
+// but not yet known to be on the disk. must_end: report_fatal was called.
+using StorageStatus = Outcome;
 
 struct StorageResult {
     StorageStatus status = StorageStatus::ok;

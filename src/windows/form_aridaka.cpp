@@ -8,10 +8,9 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "actions/entry_posting.h"
 #include "ledger/cash_count.h"
 #include "reports/print_request.h"
-#include "storage/entry_posting.h"
-#include "storage/posting_across_years.h"
 #include "windows/print_launcher.h"
 #include "windows/ui/amount_box.h"
 #include "windows/ui/cell_text.h"
@@ -180,14 +179,11 @@ void form_aridaka::cmd_syogo_Click()
         return;
     }
     const QString question = QString::fromStdString(cash_adjustment_text(*adjustment)) + QStringLiteral("\nこれでいいですか？");
-    const std::optional<int> fiscal_year = confirm_entry_posting(m_context, this, today, question);
-    if (!fiscal_year)
+    if (!confirm_entry_posting(m_context, this, question))
         return;
     StorageContext storage = m_context.storage();
-    const YearPosting posting = post_into_year(storage, m_context.ledger, *fiscal_year, [&](Ledger& ledger) {
-        return insert_entry(ledger, adjustment->month, adjustment->entry, true);
-    });
-    if (tell_posting_report(m_context, this, posting_report(posting)) == PostingEnd::must_end) {
+    const ChangeResult result = count_wallet(storage, m_context.ledger, *adjustment);
+    if (tell_change_result(m_context, this, result) == PostingEnd::must_end) {
         close();
         return;
     }

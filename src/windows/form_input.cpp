@@ -5,9 +5,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "actions/entry_posting.h"
 #include "ledger/batch.h"
 #include "ledger/calendar.h"
-#include "storage/posting_across_years.h"
 #include "windows/form_multi.h"
 #include "windows/ui/amount_box.h"
 #include "windows/ui/byte_limited_edit.h"
@@ -20,10 +20,11 @@
 namespace tavelo {
 
 form_input::form_input(AppContext& context, CorrectionLink* correction, QWidget* parent)
-    : QDialog(parent), m_context(context), m_correction(context.ledger.selected_index >= 0 ? correction : nullptr)
+    : QDialog(parent), m_context(context), m_correction(correction)
 {
     Ledger& ledger = m_context.ledger;
-    ledger.modal_result = 0;
+    if (m_correction)
+        m_correction->modal_result = 0;
     build_controls();
 
     for (int16_t kind = 1; kind <= kind_count; ++kind)
@@ -102,9 +103,9 @@ EntryInput form_input::input() const
 void form_input::show_entry_to_change()
 {
     const Ledger& ledger = m_context.ledger;
-    const int month = ledger.selected_month;
-    const EntryRecord& entry =
-        entry_at_link(ledger, link_at_position(ledger, slot_of_month(ledger, month), ledger.selected_index));
+    const int month = m_correction->entry.selected_month;
+    const EntryRecord& entry = entry_at_link(
+        ledger, link_at_position(ledger, slot_of_month(ledger, month), m_correction->entry.selected_index));
     h_hi = entry.day;
     cmb_date->show_stored({calendar_year_of(ledger, ledger.shown_year, month), month, entry.day});
     txt_tekiyou->setText(QString::fromStdString(entry.description));
@@ -170,55 +171,38 @@ void form_input::check_input()
 void form_input::cmd_input_Click()
 {
     EntryInput entry = input();
-    if (!texts_storable(m_context, this, uncodable_text_message(entry)))
+    if (!judged_acceptable(m_context, this, judge_entry(m_context.ledger, entry)))
         return;
-    if (!registry_takes_new_names(m_context, this, new_names(entry)))
+    if (!confirm_entry_posting(m_context, this))
         return;
-    const std::optional<int> fiscal_year = confirm_entry_posting(m_context, this, entry.date);
-    if (!fiscal_year)
+    const PostingEnd end = post(entry);
+    if (end == PostingEnd::must_end) {
+        done(QDialog::Rejected);
         return;
-    const EntryRecord record = entry_record_registering_names(m_context.ledger, entry);
+    }
     // Typed names are registered now: the boxes show them picked, so a second attempt does not
     // register them again.
     if (cmb_bunrui->isEnabled())
         cmb_bunrui->show_choice(entry.category);
     if (cmb_bank->isEnabled())
         cmb_bank->show_choice(entry.account);
-
-    const int month = entry.date.month;
-    switch (change_mode() ? post_change(record, month, *fiscal_year) : post_new(record, month, *fiscal_year)) {
-    case PostingEnd::posted:
-        if (change_mode()) {
-            accept();
-            return;
-        }
-        clear();
-        lbl_status->setText(registered_entry_text(entry.date, entry.description, entry.amount));
+    if (end == PostingEnd::kept)
         return;
-    case PostingEnd::kept:
-        return;
-    case PostingEnd::must_end:
-        done(QDialog::Rejected);
+    if (change_mode()) {
+        accept();
         return;
     }
+    clear();
+    lbl_status->setText(registered_entry_text(entry.date, entry.description, entry.amount));
 }
 
-PostingEnd form_input::post_new(const EntryRecord& record, int month, int fiscal_year)
+PostingEnd form_input::post(EntryInput& entry)
 {
     StorageContext storage = m_context.storage();
-    const YearPosting posting = post_into_year(storage, m_context.ledger, fiscal_year, [&](Ledger& l) {
-        return insert_entry(l, month, record, true);
-    });
-    return tell_posting_report(m_context, this, posting_report(posting));
-}
-
-PostingEnd form_input::post_change(const EntryRecord& record, int month, int fiscal_year)
-{
-    Ledger& ledger = m_context.ledger;
-    StorageContext storage = m_context.storage();
-    const Correction correction{fiscal_year, month, record.day, h_hi, m_correction->retry()};
-    const YearPosting posting = post_correction(storage, ledger, correction, {record});
-    return tell_posting_report(m_context, this, finish_correction(ledger, *m_correction, posting));
+    const ChangeResult result = change_mode()
+                                    ? correct_entry(storage, m_context.ledger, *m_correction, entry, h_hi)
+                                    : record_entry(storage, m_context.ledger, entry);
+    return tell_change_result(m_context, this, result);
 }
 
 void form_input::cmd_multi_Click()
@@ -244,7 +228,8 @@ void form_input::cmd_multi_Click()
 
 void form_input::reject()
 {
-    m_context.ledger.modal_result = 0;
+    if (m_correction)
+        m_correction->modal_result = 0;
     QDialog::reject();
 }
 
@@ -254,7 +239,7 @@ void form_input::changeEvent(QEvent* event)
     QDialog::changeEvent(event);
     if (event->type() != QEvent::WindowStateChange || !change_mode() || !isMinimized())
         return;
-    m_context.ledger.modal_result = 2;
+    m_correction->modal_result = 2;
     hide();
 }
 

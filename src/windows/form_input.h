@@ -1,17 +1,16 @@
 // The single entry window: records one entry at a time (new-entry mode, opened from the main menu
-// with selected_index −1) or changes one entry (change mode: selected_index and selected_month name
-// it, and a CorrectionLink carries the change's state). "複数登録" hands the input over to
-// form_multi. Posting, registering names and switching years are the core's; this window gathers
-// the input, asks and tells.
+// without a correction) or changes one entry (change mode: the CorrectionLink names it and carries
+// the change's state). "複数登録" hands the input over to form_multi. Judging, posting, registering
+// names and switching years are the use cases'; this window gathers the input, asks and tells.
 #pragma once
 
 #include <QDialog>
 #include <cstdint>
 
+#include "actions/correction_link.h"
 #include "ledger/entry_input.h"
-#include "storage/correction_link.h"
-#include "storage/entry_posting.h"
 #include "windows/app_context.h"
+#include "windows/ui/posting_messages.h"
 
 class QLabel;
 class QPushButton;
@@ -27,7 +26,7 @@ class PopupComboBox;
 class form_input : public QDialog {
     Q_OBJECT
 public:
-    // The mode follows ledger.selected_index; change mode needs the link of the change.
+    // Change mode when given the link of a change, new-entry mode without one.
     form_input(AppContext& context, CorrectionLink* correction = nullptr, QWidget* parent = nullptr);
 
     bool change_mode() const { return m_correction != nullptr; }
@@ -69,8 +68,7 @@ private:
     void show_entry_to_change();
     void fill_categories(int16_t kind);
     void refill_banks();
-    PostingEnd post_new(const EntryRecord& record, int month, int fiscal_year);
-    PostingEnd post_change(const EntryRecord& record, int month, int fiscal_year);
+    PostingEnd post(EntryInput& entry);
 
     AppContext& m_context;
     CorrectionLink* m_correction;

@@ -9,9 +9,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "actions/statement_posting.h"
 #include "ledger/text_encoding.h"
-#include "storage/entry_posting.h"
-#include "storage/statement_posting.h"
 #include "windows/form_meisai_kisoku.h"
 #include "windows/form_meisai_settei.h"
 #include "windows/ui/path_text.h"
@@ -237,19 +236,16 @@ void form_meisai::cmd_input_Click()
 {
     Ledger& ledger = m_context.ledger;
     const std::vector<PreviewLine>& lines = m_preview->lines();
-    if (!registry_takes_new_names(m_context, this, new_names(unregistered_names(ledger, lines))))
+    if (!judged_acceptable(m_context, this, judge_statement(ledger, lines)))
         return;
     if (!m_context.dialogs.ask_yes_no(this, QStringLiteral("これでいいですか？")))
         return;
     StorageContext storage = m_context.storage();
-    const StatementPosting posting = post_statement(storage, ledger, lines);
-    if (posting.failure &&
-        tell_posting_report(m_context, this, posting_report(*posting.failure)) == PostingEnd::must_end) {
+    const StatementPosting posting = record_statement(storage, ledger, lines);
+    if (tell_change_result(m_context, this, posting.result) == PostingEnd::must_end) {
         done(QDialog::Rejected);
         return;
     }
-    if (!posting.failure)
-        save_change_now(m_context, this);
     const std::string result = statement_posting_text(posting);
     if (!result.empty())
         m_context.dialogs.message(this, QString::fromStdString(result));

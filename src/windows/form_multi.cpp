@@ -12,10 +12,10 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "actions/entry_posting.h"
 #include "ledger/calendar.h"
 #include "ledger/text.h"
 #include "storage/csv_import.h"
-#include "storage/posting_across_years.h"
 #include "windows/form_multi_add.h"
 #include "windows/ui/date_picker.h"
 #include "windows/ui/list_row_delegate.h"
@@ -38,7 +38,7 @@ QString side_text(int16_t side) { return side == side_income ? QStringLiteral("å
 form_multi::form_multi(AppContext& context, CorrectionLink* correction, int16_t h_hi, QWidget* parent)
     : QDialog(parent),
       m_context(context),
-      m_correction(context.ledger.selected_index >= 0 ? correction : nullptr),
+      m_correction(correction),
       m_h_hi(h_hi)
 {
     build_controls();
@@ -379,17 +379,14 @@ void form_multi::cmd_clear_Click()
 void form_multi::cmd_input_Click()
 {
     BatchInput input = batch_input();
-    if (!texts_storable(m_context, this, uncodable_text_message(m_batch, input)))
+    if (!judged_acceptable(m_context, this, judge_batch(m_context.ledger, m_batch, input)))
         return;
-    if (!registry_takes_new_names(m_context, this, new_names(m_batch, input)))
+    if (!confirm_entry_posting(m_context, this))
         return;
-    const std::optional<int> fiscal_year = confirm_entry_posting(m_context, this, input.date);
-    if (!fiscal_year)
-        return;
-    const BatchBooking booking = booking_registering_names(m_context.ledger, m_batch, input);
-    if (input.bank)
+    const PostingEnd end = post_lines(input);
+    if (end != PostingEnd::must_end && input.bank)
         cmb_bank->show_choice(*input.bank);
-    switch (post_lines(booking, *fiscal_year)) {
+    switch (end) {
     case PostingEnd::posted:
         accept();
         return;
@@ -401,16 +398,13 @@ void form_multi::cmd_input_Click()
     }
 }
 
-PostingEnd form_multi::post_lines(const BatchBooking& booking, int fiscal_year)
+PostingEnd form_multi::post_lines(BatchInput& input)
 {
-    Ledger& ledger = m_context.ledger;
     StorageContext storage = m_context.storage();
-    const auto insert = [&](Ledger& l) { return post_batch(l, booking, m_batch.lines); };
-    if (!change_mode())
-        return tell_posting_report(m_context, this, posting_report(post_into_year(storage, ledger, fiscal_year, insert)));
-    const Correction correction{fiscal_year, booking.month, booking.day, m_h_hi, m_correction->retry()};
-    const YearPosting posting = post_correction(storage, ledger, correction, batch_records(booking, m_batch.lines));
-    return tell_posting_report(m_context, this, finish_correction(ledger, *m_correction, posting));
+    const ChangeResult result = change_mode()
+                                    ? correct_batch(storage, m_context.ledger, *m_correction, m_batch, input, m_h_hi)
+                                    : record_batch(storage, m_context.ledger, m_batch, input);
+    return tell_change_result(m_context, this, result);
 }
 
 }  // namespace tavelo

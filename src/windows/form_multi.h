@@ -10,11 +10,11 @@
 #include <optional>
 #include <string>
 
+#include "actions/correction_link.h"
 #include "ledger/batch.h"
 #include "ledger/entry_input.h"
-#include "storage/correction_link.h"
-#include "storage/entry_posting.h"
 #include "windows/app_context.h"
+#include "windows/ui/posting_messages.h"
 
 class QAction;
 class QCheckBox;
@@ -32,8 +32,8 @@ class NameComboBox;
 class form_multi : public QDialog {
     Q_OBJECT
 public:
-    // correction is the link of the change in change mode (ledger.selected_index ≥ 0); h_hi the day
-    // of the entry being changed.
+    // correction is the link of the change in change mode (null for new entries); h_hi the day of
+    // the entry being changed.
     form_multi(AppContext& context, CorrectionLink* correction, int16_t h_hi, QWidget* parent = nullptr);
     ~form_multi() override;
 
@@ -94,7 +94,7 @@ private:
     void selection_changed();
     BatchInput batch_input() const;
     void run_line_dialog(bool edit_line);
-    PostingEnd post_lines(const BatchBooking& booking, int fiscal_year);
+    PostingEnd post_lines(BatchInput& input);
 
     AppContext& m_context;
     CorrectionLink* m_correction;

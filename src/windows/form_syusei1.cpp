@@ -6,12 +6,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "actions/entry_posting.h"
 #include "ledger/calendar.h"
 #include "ledger/posting.h"
 #include "windows/ui/list_view.h"
 #include "windows/ui/period_navigator.h"
 #include "windows/ui/posting_messages.h"
-#include "windows/ui/save_now.h"
 #include "windows/ui/style.h"
 
 namespace tavelo {
@@ -145,18 +145,18 @@ void form_syusei1::edit()
     const int row = lv_syusei->selected_row();
     if (row < 0 || m_input)
         return;
-    Ledger& ledger = m_context.ledger;
-    ledger.selected_index = static_cast<int16_t>(row);
-    ledger.selected_month = static_cast<int16_t>(month_of_slot(ledger, m_slot));
     m_correction = CorrectionLink{};
+    m_correction.entry = {static_cast<int16_t>(month_of_slot(m_context.ledger, m_slot)), static_cast<int16_t>(row)};
     m_input = std::make_unique<form_input>(m_context, &m_correction, this);
     form_input_show();
 }
 
 void form_syusei1::form_input_show()
 {
+    // Shown again, the entry window is no longer minimised, whichever way it closes this time.
+    m_correction.modal_result = 0;
     m_input->exec();
-    if (m_context.ledger.modal_result == 2) {
+    if (m_correction.modal_result == 2) {
         setWindowState(windowState() | Qt::WindowMinimized);
         return;
     }
@@ -165,9 +165,13 @@ void form_syusei1::form_input_show()
         close();
         return;
     }
-    if (!m_correction.changed && m_correction.m_is_retry != -1)
+    if (m_correction.changed || m_correction.m_is_retry == -1) {
+        show_changed_entry();
         return;
-    show_changed_entry();
+    }
+    // A date before the first year lowers oldest_year even when that year then cannot be loaded.
+    if (navigator->list().items.empty() || navigator->list().items.front().fiscal_year != m_context.ledger.oldest_year)
+        navigator->show_period(m_context.ledger.shown_year, m_slot);
 }
 
 void form_syusei1::restored()
@@ -184,9 +188,10 @@ void form_syusei1::show_changed_entry()
         navigator->show_period(0, 0);
         return;
     }
-    navigator->show_period(ledger.shown_year, slot_of_month(ledger, ledger.selected_month));
-    if (ledger.selected_index >= 0 && ledger.selected_index < lv_syusei->row_count())
-        lv_syusei->select_row(ledger.selected_index);
+    const SelectedEntry& entry = m_correction.entry;
+    navigator->show_period(ledger.shown_year, slot_of_month(ledger, entry.selected_month));
+    if (entry.selected_index >= 0 && entry.selected_index < lv_syusei->row_count())
+        lv_syusei->select_row(entry.selected_index);
     cmd_henko->setEnabled(true);
     cmd_sakujo->setEnabled(true);
     cmd_henko->setFocus();
@@ -201,13 +206,11 @@ void form_syusei1::cmd_sakujo_Click()
         return;
     Ledger& ledger = m_context.ledger;
     const int month = month_of_slot(ledger, m_slot);
-    ledger.selected_index = static_cast<int16_t>(row);
-    if (const PostStatus status = delete_entry(ledger, month, row); status != PostStatus::ok) {
-        tell_posting_report(m_context, this, {PostingEnd::kept, std::string(post_status_message(status)), NoticeKind::refusal});
+    StorageContext storage = m_context.storage();
+    const ChangeResult result =
+        remove_entry(storage, ledger, {static_cast<int16_t>(month), static_cast<int16_t>(row)});
+    if (tell_change_result(m_context, this, result) != PostingEnd::posted)
         return;
-    }
-    ledger.data_changed = 1;
-    save_change_now(m_context, this);
     if (ledger.entry_count == 0) {
         close();
         return;

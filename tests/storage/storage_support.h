@@ -13,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include "ledger/posting.h"
 #include "storage/storage_context.h"
+#include "storage/year_file.h"
+#include "support/ledger_check.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_folder.h"
 
@@ -45,5 +48,19 @@ struct StorageFixture {
     explicit StorageFixture(Date today = {2005, 11, 20}) : clock(today) {}
     std::string file(const std::string& name) const { return folder.file(name); }
 };
+
+// The statement tests' folder: fiscal year 2025 saved with one entry of 31 March 2026; 2026 loaded.
+inline Ledger ledger_with_saved_year(StorageFixture& f)
+{
+    Ledger ledger = small_ledger();
+    ledger.oldest_year = 2024;
+    ledger.shown_year = 2025;
+    EXPECT_TRUE(insert_entry(ledger, 3, entry(31, kind_cash_expense, 700, 0, 0, "書店"), true).ok());
+    ledger.data_changed = 1;
+    EXPECT_TRUE(save_year(f.context, ledger).ok());
+    clear_year(ledger);
+    ledger.shown_year = 2026;
+    return ledger;
+}
 
 }  // namespace tavelo::test_support

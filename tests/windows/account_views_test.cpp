@@ -8,11 +8,11 @@
 #include <QScrollBar>
 #include <QtTest>
 
+#include "actions/posting_across_years.h"
 #include "ledger/cp932.h"
 #include "ledger/registry.h"
 #include "ledger/text.h"
 #include "reports/reports.h"
-#include "storage/posting_across_years.h"
 #include "support/review_windows.h"
 #include "windows/form_aridaka.h"
 #include "windows/form_bank.h"

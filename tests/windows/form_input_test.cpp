@@ -72,18 +72,16 @@ const EntryRecord& entry_at(const Ledger& ledger, int month, int index)
 }
 
 // Change mode on the entry at month / index of the loaded year.
-void select_entry(WindowFixture& f, int month, int index)
+CorrectionLink link_to(int month, int index)
 {
-    f.ledger.selected_month = static_cast<int16_t>(month);
-    f.ledger.selected_index = static_cast<int16_t>(index);
+    return {{static_cast<int16_t>(month), static_cast<int16_t>(index)}};
 }
 
-// "a" on 5 May and "b" on 6 May of 2026, and change mode on "a".
+// "a" on 5 May and "b" on 6 May of 2026; the tests change "a".
 void change_first_of_two_in_may(WindowFixture& f)
 {
     QVERIFY(insert_entry(f.ledger, 5, record(5, kind_cash_expense, 100, "a"), true).ok());
     QVERIFY(insert_entry(f.ledger, 5, record(6, kind_cash_expense, 100, "b"), true).ok());
-    select_entry(f, 5, 0);
 }
 
 // The descriptions of one month of a year as its file holds them.
@@ -434,9 +432,7 @@ private slots:
         prepare_ledger(f);
         for (auto [day, text] : {std::pair{5, "a"}, std::pair{10, "b"}, std::pair{20, "c"}})
             QVERIFY(insert_entry(f.ledger, 5, record(day, kind_bank_expense, 100, text, 1, 1), true).ok());
-        f.ledger.selected_month = 5;
-        f.ledger.selected_index = 1;
-        CorrectionLink link;
+        CorrectionLink link = link_to(5, 1);
         form_input w(f.context, &link);
         QCOMPARE(w.cmd_input->text(), QStringLiteral("変更"));
         QVERIFY(!w.cmd_input->isEnabled());
@@ -454,8 +450,8 @@ private slots:
         QCOMPARE(w.result(), int(QDialog::Accepted));
         QVERIFY(link.changed);
         QCOMPARE(f.ledger.shown_year, year);
-        QCOMPARE(int(f.ledger.selected_month), month);
-        QCOMPARE(int(f.ledger.selected_index), index);
+        QCOMPARE(int(link.entry.selected_month), month);
+        QCOMPARE(int(link.entry.selected_index), index);
         const int16_t link_of_entry =
             chain_links(f.ledger, slot_of_month(f.ledger, month))[static_cast<size_t>(index)];
         QCOMPARE(f.ledger.entries[link_of_entry - 1].description, std::string("b"));
@@ -470,7 +466,7 @@ private slots:
         prepare_ledger(f);
         change_first_of_two_in_may(f);
         write_damaged_year(f, 2025);
-        CorrectionLink link;
+        CorrectionLink link = link_to(5, 0);
         form_input w(f.context, &link);
         move_into_fiscal_2025(f, w);
         QCOMPARE(f.prompts.damaged_messages.size(), 1u);
@@ -498,8 +494,7 @@ private slots:
         WindowFixture f;
         prepare_ledger(f);
         QVERIFY(insert_entry(f.ledger, 5, record(5, kind, 100, "a", 1, 1), true).ok());
-        select_entry(f, 5, 0);
-        CorrectionLink link;
+        CorrectionLink link = link_to(5, 0);
         form_input w(f.context, &link);
         QVERIFY(!w.cmd_input->isEnabled());  // "変更" waits for a change
         QTEST(w.cmd_multi->isEnabled(), "batch");
@@ -528,8 +523,7 @@ private slots:
         f.ledger.shown_year = static_cast<int16_t>(year);
         QVERIFY(insert_entry(f.ledger, month, record(1, kind_cash_expense, 100, "a"), true).ok());
         QVERIFY(insert_entry(f.ledger, month, record(day, kind_cash_expense, 100, "b"), true).ok());
-        select_entry(f, month, 1);
-        CorrectionLink link;
+        CorrectionLink link = link_to(month, 1);
         form_input w(f.context, &link);
         w.txt_kingaku->set_amount(150);  // only the amount changes
         QVERIFY(w.cmd_input->isEnabled());
@@ -541,8 +535,8 @@ private slots:
         }
         QVERIFY(link.changed);
         QCOMPARE(int(f.ledger.shown_year), year);
-        QCOMPARE(int(f.ledger.selected_month), month);
-        QCOMPARE(int(f.ledger.selected_index), 1);
+        QCOMPARE(int(link.entry.selected_month), month);
+        QCOMPARE(int(link.entry.selected_index), 1);
         QCOMPARE(month_descriptions(f.ledger, month), (QStringList{"a", "b"}));
         QCOMPARE(int(entry_at(f.ledger, month, 1).day), day);
         QCOMPARE(entry_at(f.ledger, month, 1).amount, 150);
@@ -553,8 +547,7 @@ private slots:
         WindowFixture f;
         prepare_ledger(f);
         QVERIFY(insert_entry(f.ledger, 5, record(5, kind_cash_expense, 100, "a"), true).ok());
-        select_entry(f, 5, 0);
-        CorrectionLink link;
+        CorrectionLink link = link_to(5, 0);
         form_input w(f.context, &link);
         w.txt_tekiyou->setText(QStringLiteral("森鷗外"));  // as a text the program sets, unchecked
         w.txt_kingaku->set_amount(150);
@@ -598,7 +591,7 @@ private slots:
         change_first_of_two_in_may(f);
         const WriteFault full_disk{"2026.zmo", WriteFault::Stage::data, 10, 28};
         f.context.write_fault = &full_disk;
-        CorrectionLink link;
+        CorrectionLink link = link_to(5, 0);
         form_input w(f.context, &link);
         move_into_fiscal_2025(f, w);
         QCOMPARE(f.dialogs.message_texts(), QStringList{year_file(f, 2026) + QStringLiteral(": ディスクの空きがありません")});
@@ -634,7 +627,7 @@ private slots:
             saved.close();
             write_damaged_year(f, 2026);
         };
-        CorrectionLink link;
+        CorrectionLink link = link_to(5, 0);
         form_input w(f.context, &link);
         move_into_fiscal_2025(f, w);
         QCOMPARE(f.prompts.damaged_messages.size(), 2u);
@@ -661,16 +654,14 @@ private slots:
         WindowFixture f;
         prepare_ledger(f);
         QVERIFY(insert_entry(f.ledger, 5, record(5, kind_cash_expense, 100, "a"), true).ok());
-        f.ledger.selected_month = 5;
-        f.ledger.selected_index = 0;
-        CorrectionLink link;
+        CorrectionLink link = link_to(5, 0);
         form_input w(f.context, &link);
         w.show();
         w.setWindowState(Qt::WindowMinimized);
-        QCOMPARE(f.ledger.modal_result, 2);
+        QCOMPARE(link.modal_result, 2);
         QVERIFY(!w.isVisible());
         QTest::keyClick(&w, Qt::Key_Escape);  // Esc cancels: modal_result back to 0
-        QCOMPARE(f.ledger.modal_result, 0);
+        QCOMPARE(link.modal_result, 0);
         QVERIFY(!link.changed);
     }
 

@@ -6,9 +6,9 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "actions/correction_link.h"
 #include "ledger/posting.h"
 #include "storage/files.h"
-#include "storage/correction_link.h"
 #include "storage/year_file.h"
 #include "support/batch_window.h"
 #include "windows/ui/date_picker.h"
@@ -299,9 +299,7 @@ private slots:
         for (auto [day, text] : {std::pair{3, "first"}, std::pair{3, "corrected"}, std::pair{3, "next"},
                                  std::pair{9, "later"}})
             QVERIFY(insert_entry(f.ledger, 5, cash_expense(day, text), true).ok());
-        f.ledger.selected_month = 5;
-        f.ledger.selected_index = 1;
-        CorrectionLink link;
+        CorrectionLink link{{5, 1}};
         form_multi w(f.context, &link, 3);
         w.cmb_date->set_value({2026, 5, 3});
         append_lines(w, {{"x", side_expense, 1, 40}, {"y", side_expense, 1, 40}, {"z", side_expense, 1, 40}});
@@ -309,18 +307,17 @@ private slots:
         QCOMPARE(w.result(), int(QDialog::Accepted));
         QVERIFY(link.changed);
         QCOMPARE(month_descriptions(f.ledger, 5), (QStringList{"first", "x", "y", "z", "next", "later"}));
-        QCOMPARE(int(f.ledger.selected_index), 1);
+        QCOMPARE(int(link.entry.selected_index), 1);
         QCOMPARE(f.ledger.months[slot_of_month(f.ledger, 5)].expense, 300 + 120);
 
         // The same batch dated later in the month moves the lines after "later".
-        f.ledger.selected_index = 0;
-        CorrectionLink second;
+        CorrectionLink second{{5, 0}};
         form_multi moved(f.context, &second, 3);
         moved.cmb_date->set_value({2026, 5, 20});
         append_lines(moved, {{"p", side_expense, 0, 1}, {"q", side_expense, 0, 1}});
         confirm(f, moved);
         QCOMPARE(month_descriptions(f.ledger, 5), (QStringList{"x", "y", "z", "next", "later", "p", "q"}));
-        QCOMPARE(int(f.ledger.selected_index), 5);
+        QCOMPARE(int(second.entry.selected_index), 5);
     }
 
     void posting_stays_disabled_for_a_date_after_today()

@@ -10,6 +10,7 @@
 #include "support/review_windows.h"
 #include "windows/form_input.h"
 #include "windows/form_menu.h"
+#include "windows/form_multi.h"
 #include "windows/form_syusei1.h"
 #include "windows/ui/amount_box.h"
 #include "windows/ui/byte_limited_edit.h"
@@ -110,8 +111,8 @@ private slots:
         int answered = 0;
         when_modal<form_input>(
             &w, [&](form_input& input) {
-                QCOMPARE(f.ledger.selected_index, 2);
-                QCOMPARE(f.ledger.selected_month, 5);
+                QCOMPARE(w.m_correction.entry.selected_index, 2);
+                QCOMPARE(w.m_correction.entry.selected_month, 5);
                 QCOMPARE(input.txt_tekiyou->text(), QStringLiteral("c"));
                 input.cmd_cansel->click();
             },
@@ -173,6 +174,64 @@ private slots:
         // The list's positions name their years again: one month back is the month before.
         w.navigator->cmd_before->click();
         QCOMPARE(f.ledger.shown_year, w.navigator->list().items[size_t(w.navigator->position())].fiscal_year);
+    }
+
+    // The date lowered oldest_year before its year turned out damaged: the list still gains the
+    // older months while the entry stays where it was.
+    void a_move_before_the_oldest_year_that_cannot_load_still_relabels_the_list()
+    {
+        WindowFixture f;
+        may_entries(f);
+        write_file(year_file(f, 2023), "not a record\r\n");  // its question is answered with cancel
+        form_syusei1 w(f.context);
+        open_on_may(w);
+        click_row(w, 1);
+        int answered = 0;
+        when_modal<form_input>(
+            &w, [&](form_input& input) {
+                input.cmb_date->set_value({2023, 6, 1});
+                f.dialogs.answer_yes_no({true});
+                input.cmd_input->click();
+                input.cmd_cansel->click();
+            },
+            &answered);
+        w.cmd_henko->click();
+        QCOMPARE(answered, 1);
+        QCOMPARE(f.ledger.oldest_year, 2023);
+        QCOMPARE(f.ledger.shown_year, 2026);
+        QCOMPARE(w.cmb_tuki->count(), 45);
+        QCOMPARE(w.cmb_tuki->itemText(0), QStringLiteral("2023年 4月分"));
+        QCOMPARE(w.cmb_tuki->currentText(), QStringLiteral("2026年 5月分"));
+        QCOMPARE(month_descriptions(f.ledger, 5), (QStringList{"a", "b", "c"}));
+    }
+
+    // Minimised once, the entry window is restored and closed through the batch window: the
+    // correction window stays up and opens nothing again.
+    void a_restored_change_closed_through_the_batch_window_stays_closed()
+    {
+        WindowFixture f;
+        may_entries(f);
+        form_syusei1 w(f.context);
+        open_on_may(w);
+        click_row(w, 0);
+        int answered = 0;
+        when_modal<form_input>(&w, [&](form_input& input) { input.setWindowState(Qt::WindowMinimized); }, &answered);
+        w.cmd_henko->click();
+        QCOMPARE(answered, 1);
+        QVERIFY(w.isMinimized());
+
+        bool batch_ran = false;
+        f.dialogs.answer_window<form_multi>([&](form_multi& batch) {
+            batch_ran = true;
+            batch.cmd_cansel->click();
+        });
+        when_modal<form_input>(&w, [&](form_input& input) { input.cmd_multi->click(); }, &answered);
+        w.setWindowState(Qt::WindowNoState);
+        QTRY_COMPARE(answered, 2);
+        QTRY_VERIFY(!w.input());
+        QVERIFY(batch_ran);
+        QVERIFY(!w.isMinimized());
+        QCOMPARE(month_descriptions(f.ledger, 5), (QStringList{"a", "b", "c"}));
     }
 
     void deleting_asks_and_leaves_no_row_selected()
@@ -248,7 +307,7 @@ private slots:
             &answered);
         w.cmd_henko->click();
         QCOMPARE(answered, 1);
-        QCOMPARE(f.ledger.modal_result, 2);
+        QCOMPARE(w.m_correction.modal_result, 2);
         QVERIFY(w.isMinimized());
         QVERIFY(w.input());
 

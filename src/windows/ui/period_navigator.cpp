@@ -5,7 +5,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
-#include "storage/year_switch.h"
+#include "actions/year_change.h"
 #include "windows/app_context.h"
 #include "windows/ui/style.h"
 
@@ -127,22 +127,22 @@ void PeriodNavigator::selection_changed(int position)
     if (position < 0)
         return;
     StorageContext storage = m_context.storage();
-    const SwitchResult result = switch_year(storage, m_context.ledger, m_kind, position, m_good_index);
-    if (result.error)
-        m_context.dialogs.message(this, QString::fromStdString(result.error->message()), Dialogs::Icon::stop);
-    switch (result.outcome) {
-    case SwitchOutcome::shown:
-    case SwitchOutcome::emptied:
+    const YearChange change = change_shown_year(storage, m_context.ledger, m_kind, position, m_good_index);
+    if (change.result.error)
+        m_context.dialogs.message(this, QString::fromStdString(change.result.error->message()), Dialogs::Icon::stop);
+    if (change.result.outcome == Outcome::must_end) {
+        QCoreApplication::exit(EXIT_FAILURE);
+        return;
+    }
+    switch (change.list) {
+    case ListAfterSwitch::shown:
         break;
-    case SwitchOutcome::moved_back:
+    case ListAfterSwitch::moved_back:
         // The handler runs again for the good position, finds its year loaded and redraws.
         select(m_good_index);
         return;
-    case SwitchOutcome::save_failed:
+    case ListAfterSwitch::unchanged:
         return_to_loaded_year(position);
-        return;
-    case SwitchOutcome::must_end:
-        QCoreApplication::exit(EXIT_FAILURE);
         return;
     }
     set_buttons();

@@ -9,27 +9,9 @@
 
 namespace tavelo {
 
-std::optional<int> confirm_entry_posting(AppContext& context, QWidget* parent, const Date& date, const QString& question)
+bool confirm_entry_posting(AppContext& context, QWidget* parent, const QString& question)
 {
-    if (!context.dialogs.ask_yes_no(parent, question))
-        return std::nullopt;
-    return note_entry_date(context.ledger, date, context.clock.today());
-}
-
-bool registry_takes_new_names(AppContext& context, QWidget* parent, const NewNames& names)
-{
-    if (registry_takes(context.ledger, names))
-        return true;
-    context.dialogs.message(parent, QStringLiteral("これ以上登録できません！"), Dialogs::Icon::warning);
-    return false;
-}
-
-bool texts_storable(AppContext& context, QWidget* parent, const std::optional<std::string>& refusal)
-{
-    if (!refusal)
-        return true;
-    context.dialogs.message(parent, QString::fromStdString(*refusal), Dialogs::Icon::warning);
-    return false;
+    return context.dialogs.ask_yes_no(parent, question);
 }
 
 namespace {
@@ -49,19 +31,29 @@ Dialogs::Icon notice_icon(NoticeKind kind)
 
 }  // namespace
 
-PostingEnd tell_posting_report(AppContext& context, QWidget* parent, const PostingReport& report)
+bool judged_acceptable(AppContext& context, QWidget* parent, const ChangeResult& judgement)
 {
-    if (!report.message.empty())
-        context.dialogs.message(parent, QString::fromStdString(report.message), notice_icon(report.kind));
-    if (report.end == PostingEnd::must_end) {
+    if (judgement.ok())
+        return true;
+    context.dialogs.message(parent, QString::fromStdString(judgement.reason), notice_icon(judgement.notice));
+    return false;
+}
+
+PostingEnd tell_change_result(AppContext& context, QWidget* parent, const ChangeResult& result)
+{
+    if (!result.reason.empty())
+        context.dialogs.message(parent, QString::fromStdString(result.reason), notice_icon(result.notice));
+    if (result.outcome == Outcome::file_failed && !result.commit_failed && result.error)
+        context.dialogs.message(parent, QString::fromStdString(result.error->message()), Dialogs::Icon::stop);
+    if (result.outcome == Outcome::must_end) {
         context.must_end = true;
-        return report.end;
+        return PostingEnd::must_end;
     }
     // Whatever the attempt changed (the posting, names registered, an entry a failed move put back)
-    // reaches the disk before the window reports it; a save that has just failed was told already.
-    if (report.save_after)
-        save_change_now(context, parent);
-    return report.end;
+    // was committed before the window reports it; a commit that failed may be tried again now.
+    if (result.commit_failed && result.error)
+        retry_commit(context, parent, *result.error);
+    return result.posted ? PostingEnd::posted : PostingEnd::kept;
 }
 
 namespace {

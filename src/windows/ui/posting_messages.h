@@ -1,6 +1,5 @@
-// What the entry windows ask and tell around a posting: the confirmation, a name table that is
-// full, a text no file could hold, and the core's report of a posting (a refusal, a year file that
-// could not be saved or repaired, a run that must end).
+// What the entry windows ask and tell around a use case: the confirmation, and its result (a
+// refusal, a year file that could not be saved or repaired, a failed commit, a run that must end).
 #pragma once
 
 #include <QString>
@@ -8,9 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "actions/change_result.h"
 #include "ledger/calendar.h"
-#include "ledger/entry_input.h"
-#include "storage/entry_posting.h"
 
 class QWidget;
 
@@ -18,20 +16,24 @@ namespace tavelo {
 
 struct AppContext;
 
-// Asks "これでいいですか？" (or a question of the caller's); on Yes notes the fiscal year of the date
-// and returns it.
-std::optional<int> confirm_entry_posting(AppContext& context, QWidget* parent, const Date& date,
-                                         const QString& question = QStringLiteral("これでいいですか？"));
+// The entry windows' question, "これでいいですか？" unless the caller has one of its own.
+bool confirm_entry_posting(AppContext& context, QWidget* parent,
+                           const QString& question = QStringLiteral("これでいいですか？"));
 
-// False, after telling the user, when the new names would not fit the definition file.
-bool registry_takes_new_names(AppContext& context, QWidget* parent, const NewNames& names);
+enum class PostingEnd {
+    posted,
+    kept,      // nothing was posted; the window keeps its input
+    must_end,  // storage reported a fatal failure and showed its message: the run ends, unsaved
+};
 
-// False, after showing the refusal, when a text of the input has no CP932 form (refusal set).
-bool texts_storable(AppContext& context, QWidget* parent, const std::optional<std::string>& refusal);
+// Shows a use case's result: its reason, a file that failed, and, when the commit failed, the
+// failed-save box until the files are written or the user keeps working (the change then stays in
+// memory). must_end is also noted in the context, and the window then closes. An ok result shows
+// nothing. Returns how the posting ended.
+PostingEnd tell_change_result(AppContext& context, QWidget* parent, const ChangeResult& result);
 
-// Shows the report's message, saves what the attempt changed at once (save_now.h) and returns how
-// the posting ended; must_end is also noted in the context, and the window then closes.
-PostingEnd tell_posting_report(AppContext& context, QWidget* parent, const PostingReport& report);
+// A refusal found before the question: shows it and returns false; true for an ok judgement.
+bool judged_acceptable(AppContext& context, QWidget* parent, const ChangeResult& judgement);
 
 // An entry or a line in a status note: "給与 250,000円" (an empty description is left out).
 QString entry_note(const std::string& description, int32_t amount);

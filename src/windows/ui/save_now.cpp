@@ -1,6 +1,6 @@
 #include "windows/ui/save_now.h"
 
-#include "storage/year_file.h"
+#include "actions/change_result.h"
 #include "windows/app_context.h"
 #include "windows/ui/dialogs.h"
 #include "windows/ui/path_text.h"
@@ -57,14 +57,23 @@ bool ask_to_retry_save(Dialogs& dialogs, QWidget* parent, const FileError& error
 
 bool save_change_now(AppContext& context, QWidget* parent)
 {
-    for (;;) {
+    StorageContext storage = context.storage();
+    const ChangeResult result = commit_change(storage, context.ledger);
+    if (result.outcome != Outcome::file_failed)
+        return result.ok();
+    return retry_commit(context, parent, *result.error);
+}
+
+bool retry_commit(AppContext& context, QWidget* parent, FileError error)
+{
+    while (ask_to_retry_save(context.dialogs, parent, error, SaveMoment::after_change)) {
         StorageContext storage = context.storage();
-        const StorageResult result = save_year(storage, context.ledger);
-        if (result.status != StorageStatus::save_failed)
-            return result.ok();
-        if (!ask_to_retry_save(context.dialogs, parent, result.error, SaveMoment::after_change))
-            return false;
+        const ChangeResult again = commit_change(storage, context.ledger);
+        if (again.outcome != Outcome::file_failed)
+            return again.ok();
+        error = *again.error;
     }
+    return false;
 }
 
 }  // namespace tavelo

@@ -42,4 +42,8 @@ bool ask_to_retry_save(Dialogs& dialogs, QWidget* parent, const FileError& error
 // everything is on disk.
 bool save_change_now(AppContext& context, QWidget* parent);
 
+// After a commit failed with `error`: the failed-save box until the files are written (true) or the
+// user keeps working without them (false).
+bool retry_commit(AppContext& context, QWidget* parent, FileError error);
+
 }  // namespace tavelo

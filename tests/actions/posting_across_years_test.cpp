@@ -1,10 +1,10 @@
-#include "storage/posting_across_years.h"
+#include "actions/posting_across_years.h"
 
 #include <gtest/gtest.h>
 
 #include "ledger/registry.h"
+#include "storage/storage_support.h"
 #include "storage/year_file.h"
-#include "storage_support.h"
 #include "support/ledger_check.h"
 
 using namespace tavelo;
@@ -12,15 +12,16 @@ using namespace tavelo::test_support;
 
 namespace {
 
-// Fiscal year 2026 (start month 4) loaded, with "a" and "b" in May; today 2026-12-12.
+// Fiscal year 2026 (start month 4) loaded, with "a" and "b" in May; today 2026-12-12. The
+// correction changes "a".
+const SelectedEntry first_of_may{5, 0};
+
 Ledger loaded_year()
 {
     Ledger ledger = small_ledger();
     ledger.shown_year = 2026;
     for (const char* d : {"a", "b"})
         EXPECT_TRUE(insert_entry(ledger, 5, entry(5, kind_cash_expense, 100, 0, 0, d), true).ok());
-    ledger.selected_month = 5;
-    ledger.selected_index = 0;
     return ledger;
 }
 
@@ -40,7 +41,7 @@ TEST(PostCorrection, AMoveRefusedInTheNewYearPutsTheEntryBack)
     Ledger ledger = loaded_year();
     const EntryRecord most = entry(1, kind_cash_income, 2'147'483'647, 0, 0, "a");
     const std::vector<EntryRecord> refused = {most, most};  // income past 32 bits
-    YearPosting posting = post_correction(f.context, ledger, {2025, 2, 1, 5, false}, refused);
+    YearPosting posting = post_correction(f.context, ledger, {2025, 2, 1, 5, false, first_of_may}, refused);
     EXPECT_EQ(posting.outcome, EntrySwitchOutcome::ready);
     EXPECT_EQ(posting.post.status, PostStatus::out_of_range);
     EXPECT_FALSE(posting.entry_removed);
@@ -60,12 +61,12 @@ TEST(PostCorrection, ARetryOnlyInserts)
     // After a move whose old year could not be had back (the correction window's m_is_retry −1).
     StorageFixture f({2026, 12, 12});
     Ledger ledger = loaded_year();
-    YearPosting posting =
-        post_correction(f.context, ledger, {2025, 2, 1, 5, true}, {entry(1, kind_cash_expense, 100, 0, 0, "a")});
+    YearPosting posting = post_correction(f.context, ledger, {2025, 2, 1, 5, true, first_of_may},
+                                          {entry(1, kind_cash_expense, 100, 0, 0, "a")});
     ASSERT_TRUE(posting.posted());
     EXPECT_EQ(ledger.shown_year, 2025);
-    EXPECT_EQ(ledger.selected_month, 2);
-    EXPECT_EQ(ledger.selected_index, 0);
+    EXPECT_EQ(posting.place.selected_month, 2);
+    EXPECT_EQ(posting.place.selected_index, 0);
     EXPECT_EQ(ledger.entry_count, 1);
     expect_consistent(ledger);
 }
@@ -75,15 +76,16 @@ TEST(PostCorrection, WithinTheYearDeleteAndInsertAreOneStep)
     StorageFixture f({2026, 12, 12});
     Ledger ledger = loaded_year();
     EntryRecord negative = entry(9, kind_cash_income, -1, 0, 0, "a");  // would drive the income below 0
-    YearPosting posting = post_correction(f.context, ledger, {2026, 6, 9, 5, false}, {negative});
+    YearPosting posting = post_correction(f.context, ledger, {2026, 6, 9, 5, false, first_of_may}, {negative});
     EXPECT_EQ(posting.post.status, PostStatus::negative_total);
     EXPECT_EQ(may(ledger), (std::vector<std::string>{"a", "b"}));
-    EXPECT_EQ(ledger.selected_index, 0);
 
-    posting = post_correction(f.context, ledger, {2026, 5, 20, 5, false}, {entry(20, kind_cash_expense, 7, 0, 0, "a")});
+    posting = post_correction(f.context, ledger, {2026, 5, 20, 5, false, first_of_may},
+                              {entry(20, kind_cash_expense, 7, 0, 0, "a")});
     ASSERT_TRUE(posting.posted());
     EXPECT_EQ(may(ledger), (std::vector<std::string>{"b", "a"}));
-    EXPECT_EQ(ledger.selected_index, 1);
+    EXPECT_EQ(posting.place.selected_month, 5);
+    EXPECT_EQ(posting.place.selected_index, 1);
     EXPECT_EQ(ledger.data_changed, 1);
     expect_consistent(ledger);
 }
@@ -107,7 +109,7 @@ TEST(PostCorrection, AMoveWithinTheYearIsJudgedByItsEndState)
         StorageFixture f({2026, 12, 12});
         Ledger ledger = loaded_year();  // "a" and "b", 100 each
         ASSERT_TRUE(insert_entry(ledger, 5, entry(6, kind_cash_expense, -150, 0, 0, "refund"), true).ok());
-        YearPosting posting = post_correction(f.context, ledger, {2026, 6, 9, 5, false}, {c.moved});
+        YearPosting posting = post_correction(f.context, ledger, {2026, 6, 9, 5, false, first_of_may}, {c.moved});
         EXPECT_EQ(posting.post.status, c.status) << c.what;
         EXPECT_EQ(may(ledger), c.may) << c.what;
         EXPECT_EQ(ledger.months[year_row].expense, 50) << c.what;

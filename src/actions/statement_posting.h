@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "actions/change_result.h"
+#include "actions/posting_across_years.h"
 #include "ledger/ledger.h"
 #include "ledger/statement_preview.h"
-#include "storage/posting_across_years.h"
 #include "storage/storage_context.h"
 
 namespace tavelo {
@@ -22,6 +23,8 @@ struct StatementPosting {
     // likely duplicates.
     std::optional<YearPosting> failure;
     int failed_year = 0;
+    // What record_statement came to, its commit included.
+    ChangeResult result;
     bool ok() const { return !failure; }
 };
 
@@ -31,5 +34,13 @@ std::string statement_posting_text(const StatementPosting& posting);
 // Posts every ticked line (never an unreadable one), each on its own date. The caller has checked
 // that the registry has room for unregistered_names and asked for confirmation.
 StatementPosting post_statement(StorageContext& context, Ledger& ledger, const std::vector<PreviewLine>& lines);
+
+// Refused with "これ以上登録できません！" when the lines' new names would not fit the definition file.
+ChangeResult judge_statement(const Ledger& ledger, const std::vector<PreviewLine>& lines);
+
+// The statement use case, for the statement window and the command line alike: judges the new
+// names, posts the ticked lines as post_statement does and commits what was posted (also when a
+// later year failed). The result tells a failed year as a single entry's would be told.
+StatementPosting record_statement(StorageContext& context, Ledger& ledger, const std::vector<PreviewLine>& lines);
 
 }  // namespace tavelo

@@ -1,4 +1,4 @@
-#include "storage/posting_across_years.h"
+#include "actions/posting_across_years.h"
 
 #include "ledger/calendar.h"
 
@@ -58,28 +58,28 @@ YearPosting post_correction(StorageContext& context, Ledger& ledger, const Corre
                             const std::vector<EntryRecord>& records)
 {
     const bool within_year = !correction.retry && correction.fiscal_year == ledger.shown_year;
+    const SelectedEntry& entry = correction.entry;
     const bool same_date =
-        within_year && correction.month == ledger.selected_month && correction.day == correction.old_day;
+        within_year && correction.month == entry.selected_month && correction.day == correction.old_day;
     const PostingSteps insert = [&](Ledger& l) { return post_group(l, {entries_in_month(correction.month, records)}); };
     YearPosting result;
     if (within_year) {
         // In the entry's place when the date is unchanged, else moved to the new date: one group.
         result.post = post_group(ledger, {entries_in_month(correction.month, records),
                                           same_date ? Superseded::replaced : Superseded::removed,
-                                          ledger.selected_month, ledger.selected_index});
+                                          entry.selected_month, entry.selected_index});
     } else if (correction.retry) {
         result = post_into_year(context, ledger, correction.fiscal_year, insert);
     } else {
-        result = move_into_year(context, ledger, ledger.selected_month, ledger.selected_index, correction.fiscal_year,
+        result = move_into_year(context, ledger, entry.selected_month, entry.selected_index, correction.fiscal_year,
                                 insert);
     }
     if (!result.posted())
         return result;
     ledger.data_changed = 1;
-    if (!same_date) {
-        ledger.selected_index = static_cast<int16_t>(result.post.position - 1);
-        ledger.selected_month = static_cast<int16_t>(correction.month);
-    }
+    result.place = same_date ? entry
+                             : SelectedEntry{static_cast<int16_t>(correction.month),
+                                             static_cast<int16_t>(result.post.position - 1)};
     return result;
 }
 

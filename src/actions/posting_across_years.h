@@ -15,6 +15,13 @@
 
 namespace tavelo {
 
+// An entry by its place in the loaded year: the calendar month and the 0-based position in its chain
+// (the row of the correction window's list).
+struct SelectedEntry {
+    int16_t selected_month = 0;
+    int16_t selected_index = -1;
+};
+
 // The posting to run once the year is loaded; it must change nothing when it fails.
 using PostingSteps = std::function<PostResult(Ledger&)>;
 
@@ -25,6 +32,8 @@ struct YearPosting {
     // A moved entry was removed from its old year and is neither back there nor posted: the
     // correction's next confirmation only inserts (the correction window's m_is_retry −1).
     bool entry_removed = false;
+    // After a correction that posted: where the (first) new entry is.
+    SelectedEntry place;
     bool posted() const { return outcome == EntrySwitchOutcome::ready && post.ok(); }
 };
 
@@ -37,21 +46,21 @@ YearPosting post_into_year(StorageContext& context, Ledger& ledger, int fiscal_y
 YearPosting move_into_year(StorageContext& context, Ledger& ledger, int old_month, int old_position, int fiscal_year,
                            const PostingSteps& post);
 
-// A correction of the entry at ledger.selected_month / selected_index: its new date and how it was
-// begun.
+// A correction of the entry at `entry`: its new date and how it was begun.
 struct Correction {
     int fiscal_year = 0;
     int month = 1;
     int16_t day = 1;
     int16_t old_day = 1;  // the entry's day when the correction began
     bool retry = false;   // an earlier attempt removed the entry already: only insert
+    SelectedEntry entry;     // the entry being changed
 };
 
 // Posts the correction's new entries (one, or the lines of a batch) in place of the entry it began
 // from. With the date unchanged the first takes the entry's place and the others follow it; otherwise
 // the entry is removed and the new entries are posted by their day: as one group within the loaded
-// year, through move_into_year across years, and alone on a retry. Afterwards selected_index and
-// selected_month name the (first) new entry, and data_changed is set.
+// year, through move_into_year across years, and alone on a retry. When posted, the result's place
+// names the (first) new entry, and data_changed is set.
 YearPosting post_correction(StorageContext& context, Ledger& ledger, const Correction& correction,
                             const std::vector<EntryRecord>& records);
 

@@ -1,5 +1,6 @@
-#include "storage/statement_posting.h"
+#include "actions/statement_posting.h"
 
+#include "actions/entry_posting.h"
 #include "storage/flow_tables.h"
 
 namespace tavelo {
@@ -32,6 +33,28 @@ StatementPosting post_statement(StorageContext& context, Ledger& ledger, const s
     result.posted_count = static_cast<int>(posted.size());
     result.months = count_by_month(lines, posted);
     return result;
+}
+
+ChangeResult judge_statement(const Ledger& ledger, const std::vector<PreviewLine>& lines)
+{
+    return judge_new_names(ledger, new_names(unregistered_names(ledger, lines)));
+}
+
+StatementPosting record_statement(StorageContext& context, Ledger& ledger, const std::vector<PreviewLine>& lines)
+{
+    if (ChangeResult judgement = judge_statement(ledger, lines); !judgement.ok()) {
+        StatementPosting refusal;
+        refusal.result = std::move(judgement);
+        return refusal;
+    }
+    StatementPosting posting = post_statement(context, ledger, lines);
+    if (posting.failure) {
+        posting.result = finish_posting(context, ledger, *posting.failure);
+        return posting;
+    }
+    posting.result = committed(context, ledger, {});
+    posting.result.posted = true;
+    return posting;
 }
 
 }  // namespace tavelo
