@@ -1,5 +1,5 @@
 # The Debian package: `cpack -G DEB` in a build folder gives tavelo_<version>_<arch>.deb with the
-# program, tavelo-report, the help page, the desktop entry and the icon, installed under /usr.
+# program, tavelo-report, tavelo-import, the help page, the desktop entry and the icon, installed under /usr.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tavelo)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

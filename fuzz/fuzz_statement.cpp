@@ -23,7 +23,7 @@ StatementMapping mapping_of(uint8_t choice)
 {
     StatementMapping m;
     m.date_column = choice & 1;
-    m.description_column = (choice >> 1) & 1;
+    m.description_columns = {(choice >> 1) & 1};
     m.amount_layout = (choice & 4) ? AmountLayout::separate_columns : AmountLayout::one_column;
     m.expense_column = 2;
     m.income_column = (choice & 8) ? 3 : no_column;

@@ -37,6 +37,21 @@ std::string trimmed_description(std::string_view text)
     }
 }
 
+// The trimmed cells of the description's columns, the blank ones left out, joined with a space.
+std::string joined_description(const StatementRow& row, const std::vector<int>& columns)
+{
+    std::string description;
+    for (int column : columns) {
+        const std::string part = trimmed_description(cell_at(row, column));
+        if (part.empty())
+            continue;
+        if (!description.empty())
+            description += ' ';
+        description += part;
+    }
+    return description;
+}
+
 // A signed amount (positive: money in), or why the line has none.
 struct SignedAmount {
     int64_t value = 0;
@@ -85,8 +100,12 @@ SignedAmount read_separate_columns(const StatementRow& row, const StatementMappi
 SignedAmount read_amount(const StatementRow& row, const StatementMapping& mapping)
 {
     switch (mapping.amount_layout) {
-    case AmountLayout::one_column:
-        return read_one_column(cell_at(row, mapping.amount_column));
+    case AmountLayout::one_column: {
+        SignedAmount amount = read_one_column(cell_at(row, mapping.amount_column));
+        if (mapping.sign == AmountSign::plus_is_out)
+            amount.value = -amount.value;
+        return amount;
+    }
     case AmountLayout::separate_columns:
         return read_separate_columns(row, mapping);
     }
@@ -99,20 +118,22 @@ void assign_kind(PreviewLine& line, std::string_view description, bool incoming,
                  const std::vector<StatementRule>& rules)
 {
     const bool bank = mapping.place == MoneyPlace::bank;
-    const StatementRule* rule = matching_rule(rules, description, mapping.place, incoming);
+    const RuleMatch match = match_rule(rules, description, mapping.place, incoming);
+    const StatementRule* rule = match.rule;
     if (!rule) {
         line.kind = incoming ? (bank ? kind_bank_income : kind_cash_income)
                              : (bank ? kind_bank_expense : kind_cash_expense);
         line.category = incoming ? default_income_category : default_expense_category;
         line.account = bank ? mapping.account : std::string();
+        line.reason = match.misfit;
         return;
     }
-    line.kind = rule->kind;
-    if (is_flow_kind(rule->kind))
+    line.kind = rule_kind_on(*rule, mapping.place);
+    if (is_flow_kind(line.kind))
         line.category = !rule->category.empty() ? rule->category
-                        : is_income_kind(rule->kind) ? default_income_category
-                                                     : default_expense_category;
-    if (is_bank_kind(rule->kind))
+                        : is_income_kind(line.kind) ? default_income_category
+                                                    : default_expense_category;
+    if (is_bank_kind(line.kind))
         line.account = bank ? mapping.account : rule->account;
 }
 
@@ -133,7 +154,7 @@ PreviewLine preview_line(const StatementRow& row, const StatementMapping& mappin
         mark(line, LineStatus::unreadable, *row.problem);
         return line;
     }
-    const std::string description = trimmed_description(cell_at(row, mapping.description_column));
+    const std::string description = joined_description(row, mapping.description_columns);
     line.description = cp932_prefix(description, description_max_bytes);
     const std::string_view date_cell = cell_at(row, mapping.date_column);
     const std::optional<Date> date = read_statement_date(date_cell);
@@ -160,12 +181,63 @@ PreviewLine preview_line(const StatementRow& row, const StatementMapping& mappin
     return line;
 }
 
+constexpr std::string_view joined_note = "桁区切りのカンマを読み直しました";
+
+// The columns an amount is read from.
+std::vector<int> amount_columns(const StatementMapping& mapping)
+{
+    switch (mapping.amount_layout) {
+    case AmountLayout::one_column:
+        return {mapping.amount_column};
+    case AmountLayout::separate_columns:
+        return {mapping.expense_column, mapping.income_column};
+    }
+    return {};
+}
+
+// Real exports write "▲10,000円" or 1,200 without quotes, which splits the amount over cells. The row
+// with the surplus cells after one amount column joined back into it, when exactly one amount
+// column makes a well-formed amount with group separators that way.
+std::optional<StatementRow> rejoined_amount_row(const StatementRow& row, const StatementMapping& mapping,
+                                                size_t cell_count)
+{
+    if (row.cells.size() <= cell_count)
+        return std::nullopt;
+    const size_t surplus = row.cells.size() - cell_count;
+    std::optional<StatementRow> found;
+    for (int column : amount_columns(mapping)) {
+        if (column == no_column || static_cast<size_t>(column) + surplus >= row.cells.size())
+            continue;
+        const auto first = row.cells.begin() + column;
+        std::string joined = *first;
+        for (auto cell = first + 1; cell != first + 1 + static_cast<std::ptrdiff_t>(surplus); ++cell)
+            joined += "," + *cell;
+        if (!read_statement_amount(joined))
+            continue;
+        if (found)
+            return std::nullopt;  // two readings: neither can be trusted
+        StatementRow rejoined = row;
+        rejoined.cells[static_cast<size_t>(column)] = std::move(joined);
+        const auto erased = rejoined.cells.begin() + column + 1;
+        rejoined.cells.erase(erased, erased + static_cast<std::ptrdiff_t>(surplus));
+        found = std::move(rejoined);
+    }
+    return found;
+}
+
 std::string entry_key(const Date& date, int32_t amount, std::string_view description)
 {
     std::string key = std::to_string(date.year) + "/" + std::to_string(date.month) + "/" + std::to_string(date.day) +
                       "|" + std::to_string(amount) + "|";
     key += description;
     return key;
+}
+
+// The kind stands for the side: it says which way the money moves and where.
+std::string side_key(const Date& date, int16_t kind, int32_t amount)
+{
+    return std::to_string(date.year) + "/" + std::to_string(date.month) + "/" + std::to_string(date.day) + "|" +
+           std::to_string(kind) + "|" + std::to_string(amount);
 }
 
 // Row of the first name equal to `name` in a table, or −1.
@@ -230,7 +302,9 @@ std::optional<std::string> mapping_problem(const StatementMapping& mapping)
 {
     if (mapping.date_column < 0)
         return "日付の列を選んでください";
-    if (mapping.description_column < 0)
+    if (mapping.description_columns.empty() ||
+        std::any_of(mapping.description_columns.begin(), mapping.description_columns.end(),
+                    [](int column) { return column < 0; }))
         return "摘要の列を選んでください";
     if (mapping.amount_layout == AmountLayout::one_column && mapping.amount_column < 0)
         return "金額の列を選んでください";
@@ -253,12 +327,18 @@ std::string_view line_status_text(LineStatus status)
     switch (status) {
     case LineStatus::ok:
         return "OK";
+    case LineStatus::joined:
+        return "読み直し";
     case LineStatus::future_date:
         return "未来の日付";
     case LineStatus::before_first_date:
         return "登録できない日付";
     case LineStatus::likely_duplicate:
         return "重複の疑い";
+    case LineStatus::possible_duplicate:
+        return "重複の可能性";
+    case LineStatus::skipped:
+        return "読み飛ばし";
     case LineStatus::unreadable:
         return "読めない行";
     }
@@ -267,14 +347,111 @@ std::string_view line_status_text(LineStatus status)
 
 bool can_tick(const PreviewLine& line) { return line.status != LineStatus::unreadable; }
 
+std::vector<int16_t> kinds_for_line(const PreviewLine& line, MoneyPlace place)
+{
+    if (!can_tick(line) || line.kind == 0)
+        return {};
+    const bool bank = place == MoneyPlace::bank;
+    if (books_money_in(line.kind, place))
+        return {bank ? kind_bank_income : kind_cash_income, bank ? kind_deposit : kind_withdrawal};
+    return {bank ? kind_bank_expense : kind_cash_expense, bank ? kind_withdrawal : kind_deposit};
+}
+
+bool change_line_kind(PreviewLine& line, int16_t kind, const StatementMapping& mapping,
+                      const std::string& cash_move_account)
+{
+    const std::vector<int16_t> kinds = kinds_for_line(line, mapping.place);
+    if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end())
+        return false;
+    if (kind == line.kind)
+        return true;
+    const bool bank = mapping.place == MoneyPlace::bank;
+    if (!is_flow_kind(kind) && !bank && cash_move_account.empty())
+        return false;
+    line.kind = kind;
+    line.category = !is_flow_kind(kind)     ? std::string()
+                    : is_income_kind(kind) ? std::string(default_income_category)
+                                           : std::string(default_expense_category);
+    line.account = bank ? mapping.account : is_flow_kind(kind) ? std::string() : cash_move_account;
+    return true;
+}
+
+bool change_line_category(PreviewLine& line, const std::string& category)
+{
+    if (!can_tick(line) || !is_flow_kind(line.kind) || name_problem(category))
+        return false;
+    line.category = category;
+    return true;
+}
+
 std::vector<PreviewLine> build_statement_preview(const std::vector<StatementRow>& rows, const StatementMapping& mapping,
                                                  const std::vector<StatementRule>& rules, const Ledger& ledger,
-                                                 const Date& today)
+                                                 const Date& today, CellCount count)
 {
+    const size_t cell_count = count.cells;
     std::vector<PreviewLine> lines;
     lines.reserve(rows.size());
-    for (const StatementRow& row : rows)
-        lines.push_back(preview_line(row, mapping, rules, ledger, today));
+    for (const StatementRow& full_row : rows) {
+        StatementRow row = full_row;
+        while (count.from_header && row.cells.size() > cell_count && is_blank_cell(row.cells.back()))
+            row.cells.pop_back();
+        if (cell_count == 0 || row.problem || row.cells.size() == cell_count) {
+            lines.push_back(preview_line(row, mapping, rules, ledger, today));
+            continue;
+        }
+        if (std::optional<StatementRow> joined = rejoined_amount_row(row, mapping, cell_count)) {
+            PreviewLine line = preview_line(*joined, mapping, rules, ledger, today);
+            if (line.status == LineStatus::ok)
+                mark(line, LineStatus::joined, std::string(joined_note));
+            else
+                line.reason += "（" + std::string(joined_note) + "）";
+            lines.push_back(std::move(line));
+            continue;
+        }
+        PreviewLine line;
+        line.line_number = row.line_number;
+        mark(line, LineStatus::unreadable,
+             "セルが" + std::to_string(row.cells.size()) + "つあります（ほかの行は" + std::to_string(cell_count) + "つ）");
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+CellCount statement_cell_count(const std::vector<StatementRow>& header, const std::vector<StatementRow>& body)
+{
+    if (!header.empty() && !header.back().problem) {
+        size_t named = header.back().cells.size();
+        while (named > 0 && is_blank_cell(header.back().cells[named - 1]))
+            --named;
+        if (named > 1)
+            return {named, true};
+    }
+    std::map<size_t, size_t> rows_by_count;
+    for (const StatementRow& row : body)
+        if (!row.problem)
+            ++rows_by_count[row.cells.size()];
+    size_t count = 0;
+    size_t most = 0;
+    for (const auto& [cells, rows] : rows_by_count)
+        if (rows > most) {
+            count = cells;
+            most = rows;
+        }
+    return {count, false};
+}
+
+std::vector<PreviewLine> skipped_line_preview(const std::vector<StatementRow>& rows, std::string_view reason,
+                                              const StatementMapping& mapping, const std::vector<StatementRule>& rules,
+                                              const Ledger& ledger, const Date& today)
+{
+    std::vector<PreviewLine> lines;
+    for (const StatementRow& row : rows) {
+        PreviewLine line = preview_line(row, mapping, rules, ledger, today);
+        if (line.status == LineStatus::unreadable)
+            continue;
+        mark(line, LineStatus::skipped, std::string(reason));
+        lines.push_back(std::move(line));
+    }
     return lines;
 }
 
@@ -295,15 +472,23 @@ void add_loaded_year(ExistingEntries& existing, const Ledger& ledger)
         const int month = month_of_slot(ledger, entry.month_slot);
         const Date date{calendar_year_of(ledger, ledger.shown_year, month), month, entry.day};
         existing.keys.insert(entry_key(date, entry.amount, entry.description));
+        existing.descriptions.emplace(side_key(date, entry.kind, entry.amount), entry.description);
     }
 }
 
 void mark_likely_duplicates(std::vector<PreviewLine>& lines, const ExistingEntries& existing)
 {
-    for (PreviewLine& line : lines)
-        if (line.status == LineStatus::ok &&
-            existing.keys.contains(entry_key(line.date, line.amount, line.description)))
+    for (PreviewLine& line : lines) {
+        if (line.status != LineStatus::ok && line.status != LineStatus::joined)
+            continue;
+        if (existing.keys.contains(entry_key(line.date, line.amount, line.description))) {
             mark(line, LineStatus::likely_duplicate, "同じ日付・金額・摘要の記帳がすでにあります");
+            continue;
+        }
+        const auto same_side = existing.descriptions.find(side_key(line.date, line.kind, line.amount));
+        if (same_side != existing.descriptions.end() && line.status == LineStatus::ok)
+            mark(line, LineStatus::possible_duplicate, "同じ日付・金額の記帳「" + same_side->second + "」があります");
+    }
 }
 
 std::vector<StatementYear> ticked_lines_by_year(const Ledger& ledger, const std::vector<PreviewLine>& lines)

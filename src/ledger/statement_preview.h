@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -25,14 +26,22 @@ enum class AmountLayout {
                        // charges), and a negative amount in one counts for the other
 };
 
+// Which sign of one amount column is money out.
+enum class AmountSign {
+    minus_is_out,  // "マイナスが出金": bank statements
+    plus_is_out,   // "プラスが出金": card statements, where a charge is positive and a refund negative
+};
+
 inline constexpr int no_column = -1;
 
 // Which cells of a statement hold what (columns count from 0) and how to read the file.
 struct StatementMapping {
     int date_column = 0;
-    int description_column = 1;
+    // The description's cells, joined with a space in this order (bank exports often split it).
+    std::vector<int> description_columns = {1};
     AmountLayout amount_layout = AmountLayout::one_column;
     int amount_column = 2;           // one_column
+    AmountSign sign = AmountSign::minus_is_out;  // one_column
     int expense_column = no_column;  // separate_columns: 出金
     int income_column = no_column;   // separate_columns: 入金
     int header_lines = 0;            // lines at the top that hold no entries
@@ -55,12 +64,15 @@ struct StatementRow {
 
 enum class LineStatus {
     ok,
+    joined,             // an amount split by unquoted group separators, read with its cells joined back
     future_date,        // after today
     before_first_date,  // earlier than the ledger can hold
     likely_duplicate,   // an entry of the same date, amount and description is already recorded
-    unreadable,         // the date or amount could not be read; never posted
+    possible_duplicate, // an entry of the same date, side and amount but another description is recorded
+    skipped,            // a header or footer line that reads as an entry
+    unreadable,         // the date or amount could not be read, or the cells do not fit; never posted
 };
-// "OK", "未来の日付", "登録できない日付", "重複の疑い", "読めない行"
+// "OK", "読み直し", "未来の日付", "登録できない日付", "重複の疑い", "重複の可能性", "読み飛ばし", "読めない行"
 std::string_view line_status_text(LineStatus status);
 
 // A statement line as the entry it would become.
@@ -79,23 +91,60 @@ struct PreviewLine {
 // Every status but unreadable may be ticked by the user.
 bool can_tick(const PreviewLine& line);
 
+// The kinds a line that may be ticked can be booked as: its side's category kind on the statement's
+// place, or the move between cash and an account that moves the money the same way. Empty for a
+// line without an amount or one that can never be posted.
+std::vector<int16_t> kinds_for_line(const PreviewLine& line, MoneyPlace place);
+// Books the line as another of kinds_for_line: a category kind with its side's default category, a
+// move on a bank statement with the statement's account, a move on a cash statement with
+// cash_move_account. False, and the line unchanged, for any other kind or a cash move without an
+// account.
+bool change_line_kind(PreviewLine& line, int16_t kind, const StatementMapping& mapping,
+                      const std::string& cash_move_account);
+// Gives a category kind's line another category (registered on posting when new). False, and the
+// line unchanged, for a move or a name that cannot be stored.
+bool change_line_category(PreviewLine& line, const std::string& category);
+
+// The number of cells a statement's lines have. From a header line it counts up to the header's last
+// name, and blank cells past it in a line are what a final comma leaves; from the body it is the
+// number most rows have, final blank cells included. 0: any.
+struct CellCount {
+    size_t cells = 0;
+    bool from_header = false;
+};
+
 // The preview of the statement's entry rows (header, footer and blank lines already left out). Dates
 // after today or before what the ledger can hold are marked, not refused; duplicates are marked by
-// mark_likely_duplicates.
+// mark_likely_duplicates. With a cell count, a row of another number of cells is unreadable unless
+// joining the cells after one amount column back with commas gives one well-formed grouped amount and
+// leaves that many cells: that row is read so and marked joined.
 std::vector<PreviewLine> build_statement_preview(const std::vector<StatementRow>& rows, const StatementMapping& mapping,
                                                  const std::vector<StatementRule>& rules, const Ledger& ledger,
-                                                 const Date& today);
+                                                 const Date& today, CellCount cell_count = {});
+
+// The cell count of a statement: the last header line's when it names more than one column, else the
+// body's (the smaller of two counts as common); 0 for a file without rows.
+CellCount statement_cell_count(const std::vector<StatementRow>& header, const std::vector<StatementRow>& body);
+
+// Header or footer lines that read as entries, marked skipped with why ("見出しとして飛ばした行",
+// "末尾として飛ばした行"), unticked; other skipped lines are left out.
+std::vector<PreviewLine> skipped_line_preview(const std::vector<StatementRow>& rows, std::string_view reason,
+                                              const StatementMapping& mapping, const std::vector<StatementRule>& rules,
+                                              const Ledger& ledger, const Date& today);
 
 // The distinct fiscal years of the lines with a date, in ascending order.
 std::vector<int> fiscal_years_of_lines(const Ledger& ledger, const std::vector<PreviewLine>& lines);
 
-// Entries already recorded, by date, amount and description.
+// Entries already recorded: by date, amount and description, and by date, side and amount with the
+// first such entry's description.
 struct ExistingEntries {
     std::unordered_set<std::string> keys;
+    std::unordered_map<std::string, std::string> descriptions;
 };
 // Adds every entry of the ledger's loaded year (shown_year).
 void add_loaded_year(ExistingEntries& existing, const Ledger& ledger);
-// Marks the ok lines that match an existing entry and unticks them.
+// Marks the ok lines that match an existing entry (likely duplicates), or an existing entry of the
+// same date, side and amount (possible duplicates, with that entry's description), and unticks them.
 void mark_likely_duplicates(std::vector<PreviewLine>& lines, const ExistingEntries& existing);
 
 // The ticked lines of one fiscal year, as indices into the preview in file order.

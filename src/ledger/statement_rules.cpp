@@ -80,6 +80,8 @@ std::string full_width_katakana(std::string_view text)
     return out;
 }
 
+}  // namespace
+
 bool books_money_in(int16_t kind, MoneyPlace place)
 {
     if (place == MoneyPlace::cash)
@@ -93,8 +95,6 @@ bool books_money_out(int16_t kind, MoneyPlace place)
         return kind == kind_cash_expense || kind == kind_deposit;
     return kind == kind_bank_expense || kind == kind_withdrawal;
 }
-
-}  // namespace
 
 std::optional<std::string> name_problem(std::string_view name)
 {
@@ -133,22 +133,59 @@ std::string matching_text(std::string_view text)
 
 bool rule_fits(const StatementRule& rule, MoneyPlace place, bool incoming)
 {
+    if (is_flow_kind(rule.kind))
+        return is_income_kind(rule.kind) == incoming;
     const bool direction = incoming ? books_money_in(rule.kind, place) : books_money_out(rule.kind, place);
     if (!direction)
         return false;
-    const bool needs_account = place == MoneyPlace::cash && !is_flow_kind(rule.kind);
-    return !needs_account || !rule.account.empty();
+    return place != MoneyPlace::cash || !rule.account.empty();
+}
+
+int16_t rule_kind_on(const StatementRule& rule, MoneyPlace place)
+{
+    const bool bank = place == MoneyPlace::bank;
+    if (is_income_kind(rule.kind))
+        return bank ? kind_bank_income : kind_cash_income;
+    if (is_expense_kind(rule.kind))
+        return bank ? kind_bank_expense : kind_cash_expense;
+    return rule.kind;
+}
+
+std::string rule_misfit(const StatementRule& rule, MoneyPlace place, bool incoming)
+{
+    const std::string name = "規則「" + rule.text + "」";
+    if (is_flow_kind(rule.kind))
+        return name + "は" + (is_income_kind(rule.kind) ? "入金" : "出金") + "の分類です";
+    const bool direction = incoming ? books_money_in(rule.kind, place) : books_money_out(rule.kind, place);
+    if (direction)
+        return name + "の" + std::string(kind_text(rule.kind)) + "には現金の明細では金融機関が要ります";
+    return name + "の" + std::string(kind_text(rule.kind)) + "はこの行の" + (incoming ? "入金" : "出金") +
+           "に合いません";
+}
+
+RuleMatch match_rule(const std::vector<StatementRule>& rules, std::string_view description, MoneyPlace place,
+                     bool incoming)
+{
+    const std::string text = matching_text(description);
+    RuleMatch match;
+    for (const StatementRule& rule : rules) {
+        if (rule.text.empty() || text.find(matching_text(rule.text)) == std::string::npos)
+            continue;
+        if (rule_fits(rule, place, incoming)) {
+            match.rule = &rule;
+            match.misfit.clear();
+            return match;
+        }
+        if (match.misfit.empty())
+            match.misfit = rule_misfit(rule, place, incoming);
+    }
+    return match;
 }
 
 const StatementRule* matching_rule(const std::vector<StatementRule>& rules, std::string_view description,
                                    MoneyPlace place, bool incoming)
 {
-    const std::string text = matching_text(description);
-    for (const StatementRule& rule : rules)
-        if (!rule.text.empty() && rule_fits(rule, place, incoming) &&
-            text.find(matching_text(rule.text)) != std::string::npos)
-            return &rule;
-    return nullptr;
+    return match_rule(rules, description, place, incoming).rule;
 }
 
 }  // namespace tavelo

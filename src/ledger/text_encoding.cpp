@@ -47,6 +47,43 @@ size_t utf8_character_length(std::string_view text)
     return length;
 }
 
+// Whether at least half of the text's characters beyond ASCII are two-byte characters (U+0080 ..
+// U+07FF: accented Latin letters, Greek, Cyrillic, Hebrew, Arabic, ...): how the half-width katakana
+// of a Shift_JIS file look when two of them are taken for one UTF-8 character ("ﾊｲﾔｰ" is such a
+// pair of pairs). Japanese text in UTF-8 is three-byte characters with next to no two-byte ones.
+bool mostly_two_byte_characters(std::string_view utf8)
+{
+    size_t beyond_ascii = 0;
+    size_t two_byte = 0;
+    for (size_t i = 0; i < utf8.size();) {
+        const size_t length = utf8_character_length(utf8.substr(i));
+        i += length;
+        if (length < 2)
+            continue;
+        ++beyond_ascii;
+        if (length == 2)
+            ++two_byte;
+    }
+    return beyond_ascii > 0 && 2 * two_byte >= beyond_ascii;
+}
+
+// The bytes read whole as CP932 into text a Japanese file holds: no private-use characters
+// (U+E000 .. U+F8FF, in UTF-8 EE xx xx and EF 80 xx .. EF A3 xx), which only the CP932 codes of no
+// real character give.
+bool reads_as_japanese_cp932(std::string_view bytes)
+{
+    const std::optional<std::string> text = from_cp932(bytes);
+    if (!text)
+        return false;
+    const std::string_view utf8 = *text;
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        if (byte == 0xEE || (byte == 0xEF && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) <= 0xA3))
+            return false;
+    }
+    return true;
+}
+
 std::optional<std::string> decode_line(std::string_view bytes, TextEncoding encoding)
 {
     if (encoding == TextEncoding::utf8) {
@@ -93,9 +130,12 @@ TextEncoding detect_encoding(std::string_view bytes)
     if (bytes.starts_with(utf8_bom))
         return TextEncoding::utf8;
     const bool beyond_ascii = std::any_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) != 0; });
-    if (beyond_ascii && is_valid_utf8(bytes))
-        return TextEncoding::utf8;
-    return TextEncoding::shift_jis;
+    if (!beyond_ascii || !is_valid_utf8(bytes))
+        return TextEncoding::shift_jis;
+    // Valid UTF-8 may still be Shift_JIS: prefer the reading that is Japanese.
+    if (mostly_two_byte_characters(bytes) && reads_as_japanese_cp932(bytes))
+        return TextEncoding::shift_jis;
+    return TextEncoding::utf8;
 }
 
 std::vector<std::string_view> split_any_line_ends(std::string_view text)

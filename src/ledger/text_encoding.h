@@ -25,8 +25,9 @@ std::string undecodable_line_reason(TextEncoding encoding);
 // Well-formed UTF-8: no stray or missing continuation bytes, no overlong forms, no surrogates, nothing
 // past U+10FFFF.
 bool is_valid_utf8(std::string_view bytes);
-// A byte order mark means UTF-8; so does a text that is valid UTF-8 and not plain ASCII; anything else
-// is taken as Shift_JIS (plain ASCII reads the same either way).
+// A byte order mark means UTF-8; so does a text that is valid UTF-8 and not plain ASCII, unless it
+// reads as accented Latin letters in UTF-8 and as Japanese in Shift_JIS (half-width katakana pairs
+// are valid UTF-8); anything else is taken as Shift_JIS (plain ASCII reads the same either way).
 TextEncoding detect_encoding(std::string_view bytes);
 
 // Lines of a text: any of CR LF, LF and CR ends a line. Text after the last line end is a last line;

@@ -106,7 +106,12 @@ CsvLine read_csv_line(std::string line)
     result.record.side = *side;
     const std::string amount_cell = get_csv_cell(line);
     const std::optional<int32_t> amount = parse_amount(amount_cell);
-    if (!has_leading_number(amount_cell))
+    int cells = 3;
+    for (; !line.empty(); ++cells)
+        get_csv_cell(line);
+    if (cells > 3)
+        result.problem = "セルが" + std::to_string(cells) + "つあります（3つまでです）";
+    else if (!has_leading_number(amount_cell))
         result.problem = "金額が数字ではありません";
     else if (!amount)
         result.problem = "金額が大きすぎます";
@@ -121,6 +126,7 @@ CsvFileRead parse_csv_bytes(std::string_view bytes)
 {
     CsvFileRead result;
     const DecodedLines decoded = decode_lines(bytes, TextEncoding::automatic);
+    result.encoding = decoded.encoding;
     for (size_t i = 0; i < decoded.lines.size(); ++i) {
         if (!decoded.lines[i]) {
             result.problem = line_refusal(i + 1, undecodable_line_reason(decoded.encoding));

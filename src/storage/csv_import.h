@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ledger/text_encoding.h"
+
 namespace tavelo {
 
 struct CsvRecord {
@@ -30,6 +32,8 @@ struct CsvLine {
     CsvRecord record;
     std::optional<std::string> problem;
 };
+// A line of more than three cells is refused: an amount written 1,200 without quotes would otherwise
+// be read as 1.
 // Side: the cell's leading number (blanks ignored, a comma ends it, none reads 0), rounded half to
 // even; it must be 0 or 1. Amount: the cell read as a number with group separators (its leading
 // number when it is not one as a whole), rounded half to even; it must not be 0 and must fit 32 bits.
@@ -41,6 +45,7 @@ struct CsvFileRead {
     // Why the file was refused: csv_refused, a line break, then "3行目: 金額が数字ではありません" or the
     // path and reason of a failed read. Empty when every record is good.
     std::optional<std::string> problem;
+    TextEncoding encoding = TextEncoding::shift_jis;  // the encoding the file was read in
     bool ok() const { return !problem; }
 };
 

@@ -11,11 +11,16 @@ namespace tavelo {
 
 namespace {
 
+// Every cell of a line, an empty one after a final comma too, since the number of cells tells a
+// split amount. get_csv_cell takes a final comma with its cell; the line end added here becomes the
+// last cell (or the end of it) and is taken off again.
 std::vector<std::string> cells_of(std::string line)
 {
+    line += '\n';
     std::vector<std::string> cells;
     while (!line.empty())
         cells.push_back(get_csv_cell(line));
+    cells.back().pop_back();
     return cells;
 }
 
@@ -63,17 +68,38 @@ StatementFile read_statement_file(const std::string& path, TextEncoding encoding
     return parse_statement_bytes(contents.bytes, encoding);
 }
 
-std::vector<StatementRow> statement_body(const std::vector<StatementRow>& rows, int header_lines, int footer_lines)
+StatementParts statement_parts(const std::vector<StatementRow>& rows, int header_lines, int footer_lines)
 {
     size_t end = rows.size();
     while (end > 0 && is_blank_row(rows[end - 1]))
         --end;
-    end -= std::min(end, static_cast<size_t>(std::max(footer_lines, 0)));
-    std::vector<StatementRow> body;
-    for (size_t i = static_cast<size_t>(std::max(header_lines, 0)); i < end; ++i)
-        if (!is_blank_row(rows[i]))
-            body.push_back(rows[i]);
-    return body;
+    const size_t footer_start = end - std::min(end, static_cast<size_t>(std::max(footer_lines, 0)));
+    const size_t body_start = std::min(static_cast<size_t>(std::max(header_lines, 0)), rows.size());
+    StatementParts parts;
+    for (size_t i = 0; i < end; ++i) {
+        if (is_blank_row(rows[i]))
+            continue;
+        if (i < body_start)
+            parts.header.push_back(rows[i]);
+        else if (i < footer_start)
+            parts.body.push_back(rows[i]);
+        else
+            parts.footer.push_back(rows[i]);
+    }
+    return parts;
+}
+
+std::vector<std::string> column_names(const std::vector<StatementRow>& rows, int header_lines)
+{
+    const StatementParts parts = statement_parts(rows, header_lines, 0);
+    if (parts.header.empty())
+        return {};
+    return parts.header.back().cells;
+}
+
+std::vector<StatementRow> statement_body(const std::vector<StatementRow>& rows, int header_lines, int footer_lines)
+{
+    return statement_parts(rows, header_lines, footer_lines).body;
 }
 
 ExistingEntriesRead existing_entries(const std::string& data_folder, const Ledger& ledger,
@@ -105,10 +131,18 @@ StatementPreview preview_statement(const std::string& data_folder, const Ledger&
         preview.notes.push_back(*problem);
         return preview;
     }
-    preview.lines = build_statement_preview(statement_body(file.rows, mapping.header_lines, mapping.footer_lines),
-                                            mapping, rules, ledger, today);
+    const StatementParts parts = statement_parts(file.rows, mapping.header_lines, mapping.footer_lines);
+    preview.lines = build_statement_preview(parts.body, mapping, rules, ledger, today,
+                                            statement_cell_count(parts.header, parts.body));
     ExistingEntriesRead existing = existing_entries(data_folder, ledger, fiscal_years_of_lines(ledger, preview.lines));
     mark_likely_duplicates(preview.lines, existing.entries);
+    preview.skipped_lines = static_cast<int>(parts.header.size() + parts.footer.size());
+    std::vector<PreviewLine> head =
+        skipped_line_preview(parts.header, "見出しとして飛ばした行", mapping, rules, ledger, today);
+    preview.lines.insert(preview.lines.begin(), std::make_move_iterator(head.begin()),
+                         std::make_move_iterator(head.end()));
+    std::vector<PreviewLine> tail = skipped_line_preview(parts.footer, "末尾として飛ばした行", mapping, rules, ledger, today);
+    preview.lines.insert(preview.lines.end(), std::make_move_iterator(tail.begin()), std::make_move_iterator(tail.end()));
     for (const std::string& problem : existing.problems)
         preview.notes.push_back("重複を確かめられません: " + problem);
     return preview;

@@ -28,6 +28,17 @@ StatementFile read_statement_file(const std::string& path, TextEncoding encoding
 // the bottom (counted above any blank lines that end the file), and without blank lines.
 std::vector<StatementRow> statement_body(const std::vector<StatementRow>& rows, int header_lines, int footer_lines);
 
+// The non-blank rows of a statement as header, body and footer, as statement_body divides them.
+struct StatementParts {
+    std::vector<StatementRow> header;
+    std::vector<StatementRow> body;
+    std::vector<StatementRow> footer;
+};
+StatementParts statement_parts(const std::vector<StatementRow>& rows, int header_lines, int footer_lines);
+
+// The names the file gives its columns: the cells of the last header line (none without one).
+std::vector<std::string> column_names(const std::vector<StatementRow>& rows, int header_lines);
+
 // Entries recorded in the given fiscal years: the loaded year from memory, the others read from their
 // files in the data folder without changing anything. A year file that cannot be read is named in
 // problems, and its lines go unchecked.
@@ -43,9 +54,12 @@ struct StatementPreview {
     // What the window shows above the lines: a mapping that cannot be used (then there are no lines), year
     // files whose entries could not be checked for duplicates.
     std::vector<std::string> notes;
+    int skipped_lines = 0;  // header and footer lines left out, whether shown (as skipped) or not
 };
-// The whole preview: the body of the file by the mapping, each line with its status, duplicates
-// marked against every fiscal year the lines fall in.
+// The whole preview: the body of the file by the mapping, each line with its status, a line of
+// another number of cells than the file's never ok, duplicates marked against every fiscal year the
+// lines fall in, and the header and footer lines that read as entries shown as skipped, all in file
+// order.
 StatementPreview preview_statement(const std::string& data_folder, const Ledger& ledger, const Date& today,
                                    const StatementFile& file, const StatementMapping& mapping,
                                    const std::vector<StatementRule>& rules);

@@ -144,13 +144,39 @@ struct NumberField {
 };
 constexpr NumberField number_fields[] = {
     {"date", &StatementMapping::date_column, true},
-    {"description", &StatementMapping::description_column, true},
     {"amount", &StatementMapping::amount_column, true},
     {"expense", &StatementMapping::expense_column, true},
     {"income", &StatementMapping::income_column, true},
     {"header", &StatementMapping::header_lines, false},
     {"footer", &StatementMapping::footer_lines, false},
 };
+
+// "2,3": the columns counted from 1; "0" for none.
+std::string columns_text(const std::vector<int>& columns)
+{
+    if (columns.empty())
+        return "0";
+    std::string text;
+    for (int column : columns)
+        text += (text.empty() ? "" : ",") + column_text(column);
+    return text;
+}
+
+std::optional<std::vector<int>> read_columns(std::string_view text)
+{
+    std::vector<int> columns;
+    for (;;) {
+        const size_t comma = text.find(',');
+        const std::optional<int> column = read_column(text.substr(0, comma));
+        if (!column)
+            return std::nullopt;
+        if (*column != no_column)
+            columns.push_back(*column);
+        if (comma == std::string_view::npos)
+            return columns;
+        text.remove_prefix(comma + 1);
+    }
+}
 
 std::string preset_line(const StatementPreset& preset)
 {
@@ -160,7 +186,9 @@ std::string preset_line(const StatementPreset& preset)
         const int value = m.*number.field;
         line += "\t" + std::string(number.key) + "=" + (number.column ? column_text(value) : std::to_string(value));
     }
+    line += "\tdescription=" + columns_text(m.description_columns);
     line += std::string("\tlayout=") + (m.amount_layout == AmountLayout::one_column ? "one" : "separate");
+    line += std::string("\tsign=") + (m.sign == AmountSign::minus_is_out ? "minus_is_out" : "plus_is_out");
     line += "\tencoding=" + std::string(encoding_key(m.encoding));
     line += std::string("\tplace=") + (m.place == MoneyPlace::cash ? "cash" : "bank");
     line += "\taccount=" + escaped(m.account);
@@ -180,6 +208,16 @@ bool set_preset_field(StatementMapping& m, std::string_view key, std::string_vie
     }
     if (key == "account") {
         m.account = value;
+        return true;
+    }
+    if (key == "description") {
+        std::optional<std::vector<int>> columns = read_columns(value);
+        if (columns)
+            m.description_columns = std::move(*columns);
+        return columns.has_value();
+    }
+    if (key == "sign" && (value == "minus_is_out" || value == "plus_is_out")) {
+        m.sign = value == "minus_is_out" ? AmountSign::minus_is_out : AmountSign::plus_is_out;
         return true;
     }
     if (key == "layout" && (value == "one" || value == "separate")) {

@@ -16,6 +16,7 @@
 #include "windows/ui/path_text.h"
 #include "windows/ui/posting_messages.h"
 #include "windows/ui/save_now.h"
+#include "windows/ui/statement_kind_delegate.h"
 #include "windows/ui/statement_preview_model.h"
 #include "windows/ui/style.h"
 
@@ -69,7 +70,10 @@ void form_meisai::build_controls()
     lv_meisai->setModel(m_preview);
     lv_meisai->setSelectionBehavior(QAbstractItemView::SelectRows);
     lv_meisai->setSelectionMode(QAbstractItemView::SingleSelection);
-    lv_meisai->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The kind and category of a line are changed in place before 登録.
+    lv_meisai->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                               QAbstractItemView::SelectedClicked);
+    lv_meisai->setItemDelegateForColumn(StatementPreviewModel::column_kind, new StatementKindDelegate(lv_meisai));
     lv_meisai->setWordWrap(false);
     lv_meisai->verticalHeader()->setDefaultSectionSize(lv_meisai->fontMetrics().height() + 6);
     lv_meisai->horizontalHeader()->setStretchLastSection(true);
@@ -200,7 +204,11 @@ void form_meisai::build_preview()
     StatementPreview preview =
         preview_statement(m_context.data_folder, m_context.ledger, m_context.clock.today(), m_file, m_mapping, m_rules);
     m_notes = std::move(preview.notes);
-    m_preview->set_lines(std::move(preview.lines));
+    m_skipped_lines = preview.skipped_lines;
+    // A move on a cash statement is booked with the main bank until the user picks another kind.
+    const Ledger& ledger = m_context.ledger;
+    m_preview->set_lines(std::move(preview.lines), m_mapping,
+                         ledger.account_count > 0 ? ledger.accounts[0].name : std::string());
 }
 
 void form_meisai::update_state()
@@ -227,7 +235,10 @@ void form_meisai::update_state()
                                 .arg(m_preset_name.empty() ? QStringLiteral("（名前なし）")
                                                            : QString::fromStdString(m_preset_name),
                                      place, QString::fromStdString(std::string(encoding_name(m_file.encoding)))));
-        lbl_count->setText(QStringLiteral("登録する行: %1件（全%2行）").arg(ticked).arg(lines.size()));
+        QString count = QStringLiteral("登録する行: %1件（全%2行").arg(ticked).arg(lines.size());
+        if (m_skipped_lines > 0)
+            count += QStringLiteral("、見出し・末尾として飛ばした行 %1").arg(m_skipped_lines);
+        lbl_count->setText(count + QStringLiteral("）"));
     }
     cmd_input->setEnabled(ticked > 0);
 }

@@ -71,6 +71,7 @@ private:
     StatementMapping m_mapping;
     std::string m_preset_name;
     std::vector<std::string> m_notes;
+    int m_skipped_lines = 0;
     StatementPreviewModel* m_preview;
 };
 

@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "ledger/entry_input.h"
+#include "ledger/statement_values.h"
 #include "windows/ui/dialogs.h"
 #include "windows/ui/name_combo.h"
 #include "windows/ui/statement_rows_model.h"
@@ -56,8 +57,11 @@ form_meisai_settei::form_meisai_settei(const Ledger& ledger, Dialogs& dialogs, c
     connect(cmb_encoding, &QComboBox::activated, this, &form_meisai_settei::cmb_encoding_Click);
     for (QSpinBox* box : {spn_header, spn_footer})
         connect(box, &QSpinBox::valueChanged, this, &form_meisai_settei::check);
-    for (PopupComboBox* box : {cmb_date, cmb_tekiyou, cmb_amount, cmb_out, cmb_in})
+    connect(spn_header, &QSpinBox::valueChanged, this, [this] { fill_columns(m_rows->cell_columns()); });
+    for (PopupComboBox* box : {cmb_date, cmb_tekiyou, cmb_tekiyou2, cmb_amount, cmb_sign, cmb_out, cmb_in})
         connect(box, &QComboBox::currentIndexChanged, this, &form_meisai_settei::check);
+    connect(opt_one, &QRadioButton::clicked, this, &form_meisai_settei::opt_layout_Click);
+    connect(opt_separate, &QRadioButton::clicked, this, &form_meisai_settei::opt_layout_Click);
     for (QRadioButton* option : {opt_one, opt_separate, opt_cash, opt_bank})
         connect(option, &QRadioButton::toggled, this, &form_meisai_settei::check);
     connect(cmb_bank, &NameComboBox::name_changed, this, &form_meisai_settei::check);
@@ -87,8 +91,12 @@ void form_meisai_settei::build_controls()
     }
     cmb_date = new PopupComboBox(this);
     cmb_tekiyou = new PopupComboBox(this);
-    opt_one = new QRadioButton(QStringLiteral("金額が1つの列（マイナスは出金）"), this);
+    cmb_tekiyou2 = new PopupComboBox(this);
+    opt_one = new QRadioButton(QStringLiteral("金額が1つの列"), this);
     cmb_amount = new PopupComboBox(this);
+    cmb_sign = new PopupComboBox(this);
+    cmb_sign->addItem(QStringLiteral("マイナスが出金"), static_cast<int>(AmountSign::minus_is_out));
+    cmb_sign->addItem(QStringLiteral("プラスが出金"), static_cast<int>(AmountSign::plus_is_out));
     opt_separate = new QRadioButton(QStringLiteral("出金と入金が別の列"), this);
     cmb_out = new PopupComboBox(this);
     cmb_in = new PopupComboBox(this);
@@ -119,11 +127,13 @@ void form_meisai_settei::build_controls()
     column_grid->setHorizontalSpacing(style::spacing);
     add_field(column_grid, 0, QStringLiteral("日付"), cmb_date);
     add_field(column_grid, 1, QStringLiteral("摘要"), cmb_tekiyou);
-    column_grid->addWidget(opt_one, 2, 0, 1, 2);
-    add_field(column_grid, 3, QStringLiteral("金額"), cmb_amount, Qt::AlignRight);
-    column_grid->addWidget(opt_separate, 4, 0, 1, 2);
-    add_field(column_grid, 5, QStringLiteral("出金"), cmb_out, Qt::AlignRight);
-    add_field(column_grid, 6, QStringLiteral("入金"), cmb_in, Qt::AlignRight);
+    add_field(column_grid, 2, QStringLiteral("摘要の続き"), cmb_tekiyou2);
+    column_grid->addWidget(opt_one, 3, 0, 1, 2);
+    add_field(column_grid, 4, QStringLiteral("金額"), cmb_amount, Qt::AlignRight);
+    add_field(column_grid, 5, QStringLiteral("符号"), cmb_sign, Qt::AlignRight);
+    column_grid->addWidget(opt_separate, 6, 0, 1, 2);
+    add_field(column_grid, 7, QStringLiteral("出金"), cmb_out, Qt::AlignRight);
+    add_field(column_grid, 8, QStringLiteral("入金"), cmb_in, Qt::AlignRight);
     column_grid->setColumnMinimumWidth(1, 150);
 
     auto* reading = new QGroupBox(QStringLiteral("読み方"), this);
@@ -176,16 +186,20 @@ void form_meisai_settei::show_mapping(const std::string& preset_name, const Stat
 {
     m_filling = true;
     cmb_preset->setEditText(QString::fromStdString(preset_name));
-    const int columns = std::max({m_rows->cell_columns(), mapping.date_column + 1, mapping.description_column + 1,
+    const std::vector<int>& texts = mapping.description_columns;
+    const int description_end = texts.empty() ? 0 : *std::max_element(texts.begin(), texts.end()) + 1;
+    const int columns = std::max({m_rows->cell_columns(), mapping.date_column + 1, description_end,
                                   mapping.amount_column + 1, mapping.expense_column + 1, mapping.income_column + 1});
+    spn_header->setValue(mapping.header_lines);
     fill_columns(columns);
     select_column(cmb_date, mapping.date_column);
-    select_column(cmb_tekiyou, mapping.description_column);
+    select_column(cmb_tekiyou, texts.empty() ? no_column : texts[0]);
+    select_column(cmb_tekiyou2, texts.size() < 2 ? no_column : texts[1]);
     select_column(cmb_amount, mapping.amount_column);
+    cmb_sign->setCurrentIndex(cmb_sign->findData(static_cast<int>(mapping.sign)));
     select_column(cmb_out, mapping.expense_column);
     select_column(cmb_in, mapping.income_column);
     (mapping.amount_layout == AmountLayout::one_column ? opt_one : opt_separate)->setChecked(true);
-    spn_header->setValue(mapping.header_lines);
     spn_footer->setValue(mapping.footer_lines);
     (mapping.place == MoneyPlace::cash ? opt_cash : opt_bank)->setChecked(true);
     // A registered account is shown picked; another name as typed, to be registered on posting.
@@ -208,13 +222,19 @@ void form_meisai_settei::fill_columns(int columns)
 {
     const bool filling = m_filling;
     m_filling = true;
-    for (PopupComboBox* box : {cmb_date, cmb_tekiyou, cmb_amount, cmb_out, cmb_in}) {
+    const std::vector<std::string> names = column_names(m_file.rows, spn_header->value());
+    for (PopupComboBox* box : {cmb_date, cmb_tekiyou, cmb_tekiyou2, cmb_amount, cmb_out, cmb_in}) {
         const int chosen = column_of(box);
         box->clear();
-        if (box == cmb_out || box == cmb_in)
+        if (box == cmb_tekiyou2 || box == cmb_out || box == cmb_in)
             box->addItem(QStringLiteral("なし"), no_column);
-        for (int column = 0; column < std::max(columns, chosen + 1); ++column)
-            box->addItem(column_caption(column), column);
+        for (int column = 0; column < std::max(columns, chosen + 1); ++column) {
+            const size_t at = static_cast<size_t>(column);
+            const bool named = at < names.size() && !is_blank_cell(names[at]);
+            box->addItem(named ? QStringLiteral("%1: %2").arg(column_caption(column), QString::fromStdString(names[at]))
+                               : column_caption(column),
+                         column);
+        }
         select_column(box, chosen);
     }
     m_filling = filling;
@@ -236,9 +256,15 @@ StatementMapping form_meisai_settei::mapping() const
 {
     StatementMapping m;
     m.date_column = column_of(cmb_date);
-    m.description_column = column_of(cmb_tekiyou);
+    m.description_columns.clear();
+    for (const PopupComboBox* box : {cmb_tekiyou, cmb_tekiyou2})
+        if (column_of(box) != no_column)
+            m.description_columns.push_back(column_of(box));
+    if (column_of(cmb_tekiyou) == no_column)
+        m.description_columns.clear();  // the first is the one that must be chosen
     m.amount_layout = opt_one->isChecked() ? AmountLayout::one_column : AmountLayout::separate_columns;
     m.amount_column = column_of(cmb_amount);
+    m.sign = static_cast<AmountSign>(cmb_sign->currentData().toInt());
     m.expense_column = column_of(cmb_out);
     m.income_column = column_of(cmb_in);
     m.header_lines = spn_header->value();
@@ -257,6 +283,7 @@ void form_meisai_settei::check()
     if (m_filling)
         return;
     cmb_amount->setEnabled(opt_one->isChecked());
+    cmb_sign->setEnabled(opt_one->isChecked());
     cmb_out->setEnabled(opt_separate->isChecked());
     cmb_in->setEnabled(opt_separate->isChecked());
     cmb_bank->setEnabled(opt_bank->isChecked());
@@ -275,5 +302,16 @@ void form_meisai_settei::cmb_preset_Click(int row)
 }
 
 void form_meisai_settei::cmb_encoding_Click() { read_file(mapping().encoding); }
+
+void form_meisai_settei::opt_layout_Click()
+{
+    if (opt_one->isChecked()) {
+        select_column(cmb_out, no_column);
+        select_column(cmb_in, no_column);
+    } else {
+        cmb_amount->setCurrentIndex(-1);
+    }
+    check();
+}
 
 }  // namespace tavelo

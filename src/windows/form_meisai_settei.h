@@ -48,8 +48,10 @@ public:
     QSpinBox* spn_footer;
     PopupComboBox* cmb_date;
     PopupComboBox* cmb_tekiyou;
+    PopupComboBox* cmb_tekiyou2;  // a second description column, joined after the first
     QRadioButton* opt_one;
     PopupComboBox* cmb_amount;
+    PopupComboBox* cmb_sign;
     QRadioButton* opt_separate;
     PopupComboBox* cmb_out;
     PopupComboBox* cmb_in;
@@ -65,11 +67,14 @@ public slots:
     void check();
     void cmb_preset_Click(int row);
     void cmb_encoding_Click();
+    // Clears the column choices of the amount layout that no longer applies.
+    void opt_layout_Click();
 
 private:
     void build_controls();
     void read_file(TextEncoding encoding);
-    // Lists the file's columns in the column boxes, keeping what each had chosen.
+    // Lists the file's columns in the column boxes, named by the header line's text when there is
+    // one, keeping what each had chosen.
     void fill_columns(int columns);
     void select_column(PopupComboBox* box, int column);
 

@@ -360,7 +360,9 @@ void form_multi::menu_csv_Click()
     select_end_if_unselected(m_batch);
     for (const CsvRecord& record : read.records)
         add_multi_zenmo(record.description, record.side, 0, record.amount);
-    lbl_status->setText(QStringLiteral("CSV読込: %1行を追加しました").arg(read.records.size()));
+    lbl_status->setText(QStringLiteral("CSV読込: %1行を追加しました（%2）")
+                            .arg(read.records.size())
+                            .arg(QString::fromStdString(std::string(encoding_name(read.encoding)))));
     hyoji();
 }
 

@@ -165,8 +165,12 @@ TEST(StatementPreview, LikelyDuplicatesOfTheLoadedYear)
     EXPECT_EQ(lines[0].status, LineStatus::likely_duplicate);
     EXPECT_EQ(lines[0].reason, "同じ日付・金額・摘要の記帳がすでにあります");
     EXPECT_FALSE(lines[0].ticked);
-    for (size_t i = 1; i < 5; ++i)
+    for (size_t i = 1; i < 4; ++i)
         EXPECT_EQ(lines[i].status, LineStatus::ok) << i;
+    // Same date, side and amount, another description: the user decides.
+    EXPECT_EQ(lines[4].status, LineStatus::possible_duplicate);
+    EXPECT_EQ(lines[4].reason, "同じ日付・金額の記帳「パン屋」があります");
+    EXPECT_FALSE(lines[4].ticked);
     EXPECT_EQ(lines[5].status, LineStatus::future_date);  // a future date stays what it is
 }
 
@@ -287,3 +291,36 @@ TEST(PostStatementYear, ARefusedLinePostsAndRegistersNothing)
 }
 
 }  // namespace
+
+TEST(StatementPreview, AReadLineCanBeBookedAsAnotherKindOfItsSide)
+{
+    const Ledger ledger = small_ledger();
+    std::vector<PreviewLine> lines = build_statement_preview(
+        {row(1, {"2026/11/05", "ATM", "-10000"}), row(2, {"2026/11/06", "返金", "300"}), row(3, {"x", "a", "1"})},
+        one_column_cash(), {}, ledger, today);
+    EXPECT_EQ(kinds_for_line(lines[0], MoneyPlace::cash), (std::vector<int16_t>{kind_cash_expense, kind_deposit}));
+    EXPECT_EQ(kinds_for_line(lines[1], MoneyPlace::cash), (std::vector<int16_t>{kind_cash_income, kind_withdrawal}));
+    EXPECT_EQ(kinds_for_line(lines[2], MoneyPlace::cash), std::vector<int16_t>{});  // unreadable
+
+    PreviewLine line = lines[0];
+    EXPECT_FALSE(change_line_kind(line, kind_deposit, one_column_cash(), ""));  // which account?
+    EXPECT_FALSE(change_line_kind(line, kind_withdrawal, one_column_cash(), "みずほ"));  // money in
+    EXPECT_EQ(line.kind, kind_cash_expense);
+    ASSERT_TRUE(change_line_kind(line, kind_deposit, one_column_cash(), "みずほ"));
+    EXPECT_EQ(line.category, "");
+    EXPECT_EQ(line.account, "みずほ");
+    EXPECT_FALSE(change_line_category(line, "食費"));  // a move has no category
+    ASSERT_TRUE(change_line_kind(line, kind_cash_expense, one_column_cash(), "みずほ"));
+    EXPECT_EQ(line.category, "雑費");
+    EXPECT_EQ(line.account, "");
+    EXPECT_TRUE(change_line_category(line, "交通費"));
+    EXPECT_FALSE(change_line_category(line, "二十バイトを超える長い分類の名前"));
+    EXPECT_EQ(line.category, "交通費");
+
+    // On a bank statement a move is with the statement's account.
+    StatementMapping bank = separate_columns_on("ゆうちょ");
+    PreviewLine income = lines[1];
+    income.kind = kind_bank_income;
+    ASSERT_TRUE(change_line_kind(income, kind_deposit, bank, ""));
+    EXPECT_EQ(income.account, "ゆうちょ");
+}

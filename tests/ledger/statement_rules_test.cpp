@@ -29,13 +29,13 @@ TEST(RuleFits, TheKindMustMoveMoneyTheWayTheLineDoes)
         {kind_withdrawal, "みずほ", MoneyPlace::cash, true, false},  // cash comes from the account
         {kind_deposit, "みずほ", MoneyPlace::cash, false, true},
         {kind_withdrawal, "", MoneyPlace::cash, false, false},  // in cash, which account?
-        {kind_bank_income, "", MoneyPlace::cash, false, false},
+        {kind_bank_income, "", MoneyPlace::cash, true, false},  // a category serves every place
         {kind_bank_income, "", MoneyPlace::bank, true, false},
         {kind_bank_expense, "", MoneyPlace::bank, false, true},
         {kind_deposit, "", MoneyPlace::bank, true, false},
         {kind_withdrawal, "", MoneyPlace::bank, false, true},
-        {kind_cash_income, "", MoneyPlace::bank, false, false},
-        {kind_cash_expense, "", MoneyPlace::bank, false, false},
+        {kind_cash_income, "", MoneyPlace::bank, true, false},
+        {kind_cash_expense, "", MoneyPlace::bank, false, true},
     };
     for (const auto& c : cases) {
         const StatementRule rule{"x", c.kind, "", c.account};
@@ -56,8 +56,37 @@ TEST(MatchingRule, TheFirstFittingRuleInTheUsersOrderWins)
     EXPECT_EQ(matching_rule(rules, "ATM入金", MoneyPlace::bank, true), &rules[1]);
     EXPECT_EQ(matching_rule(rules, "ｽｰﾊﾟｰまるや", MoneyPlace::bank, false), &rules[2]);
     EXPECT_EQ(matching_rule(rules, "返品 スーパー", MoneyPlace::bank, true), nullptr);  // no rule brings money in
-    EXPECT_EQ(matching_rule(rules, "スーパー", MoneyPlace::cash, false), nullptr);     // kind 6 is not cash
+    EXPECT_EQ(matching_rule(rules, "スーパー", MoneyPlace::cash, false), &rules[2]);  // the category, in cash
     EXPECT_EQ(matching_rule(rules, "", MoneyPlace::bank, false), nullptr);
+}
+
+TEST(MatchRule, TheKindFollowsThePlaceAndARuleThatCannotApplySaysWhy)
+{
+    const StatementRule rent{"家賃", kind_cash_expense, "住居費", ""};
+    EXPECT_EQ(rule_kind_on(rent, MoneyPlace::cash), kind_cash_expense);
+    EXPECT_EQ(rule_kind_on(rent, MoneyPlace::bank), kind_bank_expense);
+    EXPECT_EQ(rule_kind_on({"給与", kind_bank_income, "", ""}, MoneyPlace::cash), kind_cash_income);
+    EXPECT_EQ(rule_kind_on({"ATM", kind_withdrawal, "", ""}, MoneyPlace::bank), kind_withdrawal);
+
+    const std::vector<StatementRule> rules = {rent, {"ATM", kind_withdrawal, "", ""}, {"ATM", kind_deposit, "", ""}};
+    const struct {
+        const char* description;
+        MoneyPlace place;
+        bool incoming;
+        const StatementRule* rule;
+        const char* misfit;
+    } cases[] = {
+        {"家賃 11月分", MoneyPlace::bank, false, &rules[0], ""},
+        {"家賃 返金", MoneyPlace::bank, true, nullptr, "規則「家賃」は出金の分類です"},
+        {"ATM", MoneyPlace::cash, true, nullptr, "規則「ATM」の預金引出には現金の明細では金融機関が要ります"},
+        {"ATM", MoneyPlace::bank, true, &rules[2], ""},
+        {"本屋", MoneyPlace::bank, true, nullptr, ""},
+    };
+    for (const auto& c : cases) {
+        const RuleMatch match = match_rule(rules, c.description, c.place, c.incoming);
+        EXPECT_EQ(match.rule, c.rule) << c.description;
+        EXPECT_EQ(match.misfit, c.misfit) << c.description;
+    }
 }
 
 TEST(RuleProblem, NamesMustFitTheDefinitionFile)

@@ -72,6 +72,10 @@ TEST(ReadCsvLine, SideAndAmountReadingsAndWhyALineIsRefused)
         {"a,0,", 0, 0, "金額が数字ではありません"},
         {"a,0", 0, 0, "金額が数字ではありません"},
         {"a,0,2147483648", 0, 0, "金額が大きすぎます"},
+        {"a,0,1,", 0, 1, nullptr},  // a final comma adds no cell
+        {"摘要,0,1,200", 0, 0, "セルが4つあります（3つまでです）"},
+        {"a,1,▲10,000円,", 0, 0, "セルが4つあります（3つまでです）"},
+        {"a,1,2,3,4", 0, 0, "セルが5つあります（3つまでです）"},
         {"", 0, 0, "空の行です"},
         {"   ", 0, 0, "空の行です"},
         {"絵文字😀,0,1", 0, 0, "摘要にShift_JISで表せない文字があります"},
@@ -99,8 +103,8 @@ std::vector<int32_t> amounts_of(const CsvFileRead& read)
 TEST(ParseCsvBytes, AnyOfCrLfLfAndCrEndsARecord)
 {
     const std::vector<int32_t> three = {100, 1200, 1};
-    for (const char* bytes : {"a,0,100\r\nb,1,\"1,200\"\r\nc,1,1,200\r\n", "a,0,100\nb,1,\"1,200\"\nc,1,1,200\n",
-                              "a,0,100\rb,1,\"1,200\"\rc,1,1,200\r", "a,0,100\nb,1,\"1,200\"\r\nc,1,1,200"}) {
+    for (const char* bytes : {"a,0,100\r\nb,1,\"1,200\"\r\nc,1,1\r\n", "a,0,100\nb,1,\"1,200\"\nc,1,1\n",
+                              "a,0,100\rb,1,\"1,200\"\rc,1,1\r", "a,0,100\nb,1,\"1,200\"\r\nc,1,1"}) {
         const CsvFileRead read = parse_csv_bytes(bytes);
         ASSERT_TRUE(read.ok()) << *read.problem;
         EXPECT_EQ(amounts_of(read), three) << bytes;
@@ -127,6 +131,27 @@ TEST(ParseCsvBytes, ReadsUtf8WithOrWithoutByteOrderMarkAndCp932)
     const CsvFileRead ascii = parse_csv_bytes("\xEF\xBB\xBF" "a,0,7");
     ASSERT_TRUE(ascii.ok());
     EXPECT_EQ(ascii.records[0].description, "a");
+    EXPECT_EQ(ascii.encoding, TextEncoding::utf8);
+}
+
+TEST(ParseCsvBytes, SaysWhichEncodingItReadAndPrefersTheJapaneseReading)
+{
+    const struct {
+        std::string bytes;
+        TextEncoding encoding;
+        const char* description;
+    } cases[] = {
+        {"\xCA\xB2\xD4\xB0,1,2400\r\n", TextEncoding::shift_jis, "ﾊｲﾔｰ"},  // valid UTF-8 too, as ʲ԰
+        {"ﾊｲﾔｰ,1,2400\n", TextEncoding::utf8, "ﾊｲﾔｰ"},
+        {"\x95\x5C\x8E\xA6,1,2400\r\n", TextEncoding::shift_jis, "表示"},
+        {"taxi,1,2400\n", TextEncoding::shift_jis, "taxi"},  // plain ASCII reads the same either way
+    };
+    for (const auto& c : cases) {
+        const CsvFileRead read = parse_csv_bytes(c.bytes);
+        ASSERT_TRUE(read.ok()) << *read.problem;
+        EXPECT_EQ(read.encoding, c.encoding) << c.description;
+        EXPECT_EQ(read.records.at(0).description, c.description);
+    }
 }
 
 TEST(ParseCsvBytes, TheFirstBadRecordRefusesTheWholeFileWithItsLineAndReason)
@@ -140,6 +165,7 @@ TEST(ParseCsvBytes, TheFirstBadRecordRefusesTheWholeFileWithItsLineAndReason)
         {"a,0,100\r\n\r\n", "CSVファイルは異常です。\n2行目: 空の行です"},
         {"a,0,100\n\r", "CSVファイルは異常です。\n2行目: 空の行です"},  // LF then CR: two line ends
         {"a,2,100", "CSVファイルは異常です。\n1行目: 入出金の区分が0でも1でもありません"},
+        {"a,0,100\nb,1,1,200\n", "CSVファイルは異常です。\n2行目: セルが4つあります（3つまでです）"},
         {"a,0,1\rb,0,0", "CSVファイルは異常です。\n2行目: 金額が0です"},
         {"摘要,種別,金額\r\na,0,1", "CSVファイルは異常です。\n1行目: 金額が数字ではありません"},
         {"abc,1,100\r\n\x85\x40,1,100\r\n", "CSVファイルは異常です。\n2行目: Shift_JISとして読めない文字があります"},

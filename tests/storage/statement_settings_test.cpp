@@ -79,7 +79,7 @@ StatementMapping card_mapping()
 {
     StatementMapping m;
     m.date_column = 0;
-    m.description_column = 1;
+    m.description_columns = {1};
     m.amount_layout = AmountLayout::separate_columns;
     m.amount_column = no_column;
     m.expense_column = 4;
@@ -92,8 +92,9 @@ StatementMapping bank_mapping()
 {
     StatementMapping m;
     m.date_column = 1;
-    m.description_column = 2;
+    m.description_columns = {3, 2};
     m.amount_column = 5;
+    m.sign = AmountSign::plus_is_out;
     m.header_lines = 2;
     m.footer_lines = 1;
     m.encoding = TextEncoding::shift_jis;
@@ -117,10 +118,10 @@ TEST(StatementPresets, NamedMappingsAndTheLastUsedOneAreKept)
     ASSERT_EQ(save_statement_presets(f.folder.path(), presets), std::nullopt);
     EXPECT_EQ(read_bytes(f.file("statement_presets.txt")),
               "# Tavelo 明細読込の設定\n"
-              "preset\tゆうちょ銀行\tdate=2\tdescription=3\tamount=6\texpense=0\tincome=0\theader=2\tfooter=1\t"
-              "layout=one\tencoding=shift_jis\tplace=bank\taccount=ゆうちょ\\t本店\n"
-              "preset\t楽天カード\tdate=1\tdescription=2\tamount=0\texpense=5\tincome=0\theader=1\tfooter=0\t"
-              "layout=separate\tencoding=utf8\tplace=cash\taccount=\n"
+              "preset\tゆうちょ銀行\tdate=2\tamount=6\texpense=0\tincome=0\theader=2\tfooter=1\tdescription=4,3\t"
+              "layout=one\tsign=plus_is_out\tencoding=shift_jis\tplace=bank\taccount=ゆうちょ\\t本店\n"
+              "preset\t楽天カード\tdate=1\tamount=0\texpense=5\tincome=0\theader=1\tfooter=0\tdescription=2\t"
+              "layout=separate\tsign=minus_is_out\tencoding=utf8\tplace=cash\taccount=\n"
               "last\t楽天カード\n");
     const PresetsRead read = load_statement_presets(f.folder.path());
     EXPECT_EQ(read.error, std::nullopt);
@@ -139,6 +140,8 @@ TEST(StatementPresets, ADamagedFileIsRefusedWhole)
         {"preset\tA\tcolour=red\n", "1行目: 項目を読めません（colour=red）"},
         {"preset\tA\tencoding=sjis\n", "1行目: 項目を読めません（encoding=sjis）"},
         {"preset\tA\tplace\n", "1行目: 項目を読めません（place）"},
+        {"preset\tA\tdescription=2,x\n", "1行目: 項目を読めません（description=2,x）"},
+        {"preset\tA\tsign=plus\n", "1行目: 項目を読めません（sign=plus）"},
         {"preset\tA\n\nlast\n", "3行目: 設定を読めません"},
         {"other\tA\n", "1行目: 設定を読めません"},
     };
@@ -147,11 +150,12 @@ TEST(StatementPresets, ADamagedFileIsRefusedWhole)
         EXPECT_EQ(read.error, c.error) << c.text;
         EXPECT_EQ(read.presets, StatementPresets{});
     }
-    // Fields left out keep their defaults.
-    const PresetsRead read = parse_statement_presets("preset\tA\theader=3\n");
+    // Fields left out keep their defaults; a file of before the description's columns gives one.
+    const PresetsRead read = parse_statement_presets("preset\tA\theader=3\tdescription=3\n");
     ASSERT_EQ(read.presets.presets.size(), 1u);
     StatementMapping expected;
     expected.header_lines = 3;
+    expected.description_columns = {2};
     EXPECT_EQ(read.presets.presets[0].mapping, expected);
 
     StorageFixture f;

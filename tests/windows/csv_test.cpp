@@ -52,6 +52,7 @@ private slots:
         QCOMPARE(list_column(w, 3).mid(2, 2), (QStringList{"1,200", "500"}));
         QCOMPARE(w.lv_multi->indexOfTopLevelItem(w.lv_multi->currentItem()), 4);  // "c" stays selected
         QCOMPARE(w.lbl_out->text(), QStringLiteral("1,230円"));
+        QCOMPARE(w.lbl_status->text(), QStringLiteral("CSV読込: 2行を追加しました（Shift_JIS）"));
     }
 
     void cells_follow_the_quote_rules()
@@ -60,7 +61,7 @@ private slots:
         prepare_ledger(f);
         QTemporaryDir folder;
         const QString path = write_csv(folder, "  \"食費, 外食\",1,\"1,200\"\r\n"
-                                               "\"say \"\"hi\"\"\",0,1,200\r\n"
+                                               "\"say \"\"hi\"\"\",0,1\r\n"
                                                "ab\"c,,5\r\n");
         form_multi w(f.context, nullptr, 0);
         f.dialogs.answer_file(path);

@@ -1,6 +1,7 @@
 // The statement import window: mapping a file's columns, the preview with its ticks and reasons,
 // posting year by year with the result, presets and rules kept in the data folder, and every way out
 // that posts nothing.
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -138,7 +139,7 @@ private slots:
                                              "4|[x]|2026/11/05|給与振込|自動振込|雑益|ゆうちょ|250,000|OK|",
                                              "5|[x]|2026/11/10|電気料金|自動引出|雑費|ゆうちょ|8,450|OK|",
                                              "6|[x]|2026/11/25|ATM入金|自動振込|雑益|ゆうちょ|5,000|OK|"}));
-        QCOMPARE(w.lbl_count->text(), QStringLiteral("登録する行: 4件（全4行）"));
+        QCOMPARE(w.lbl_count->text(), QStringLiteral("登録する行: 4件（全4行、見出し・末尾として飛ばした行 3）"));
         QVERIFY(w.lbl_note->isHidden());
 
         post(f, w);
@@ -201,7 +202,7 @@ private slots:
         QCOMPARE(rows.size(), 4);
         for (const QString& row : rows)
             QVERIFY2(row.contains(QStringLiteral("|[ ]|")) && row.contains(QStringLiteral("重複の疑い")), qPrintable(row));
-        QCOMPARE(w.lbl_count->text(), QStringLiteral("登録する行: 0件（全4行）"));
+        QCOMPARE(w.lbl_count->text(), QStringLiteral("登録する行: 0件（全4行、見出し・末尾として飛ばした行 3）"));
         QVERIFY(!w.cmd_input->isEnabled());
     }
 
@@ -230,6 +231,39 @@ private slots:
         QCOMPARE(month_days_and_descriptions(year_2025, 3), QStringList{"31 スーパーまるや 2"});
     }
 
+    void a_lines_kind_and_category_are_changed_in_the_preview_before_posting()
+    {
+        WindowFixture f;
+        prepare_ledger(f);
+        form_meisai w(f.context);
+        import(f, w, "yucho_shift_jis.csv", map_yucho);
+        Model& model = const_cast<Model&>(w.preview());
+        const QModelIndex atm = model.index(0, Model::column_kind);
+        QVERIFY(model.flags(atm) & Qt::ItemIsEditable);
+        QCOMPARE(atm.data(Model::kind_choices_role).toList(), (QVariantList{kind_bank_expense, kind_withdrawal}));
+        // The kind column edits through a list of the line's kinds.
+        QWidget* editor = w.lv_meisai->itemDelegateForColumn(Model::column_kind)
+                              ->createEditor(w.lv_meisai->viewport(), {}, atm);
+        auto* kinds = qobject_cast<QComboBox*>(editor);
+        QVERIFY(kinds);
+        QCOMPARE(kinds->itemText(1), QStringLiteral("預金引出"));
+        kinds->setCurrentIndex(1);
+        w.lv_meisai->itemDelegateForColumn(Model::column_kind)->setModelData(editor, &model, atm);
+        delete editor;
+        QVERIFY(!model.setData(model.index(1, Model::column_kind), kind_withdrawal, Qt::EditRole));  // takes money out
+        QVERIFY(model.setData(model.index(1, Model::column_category), QStringLiteral("給与"), Qt::EditRole));
+        QVERIFY(!(model.flags(model.index(0, Model::column_category)) & Qt::ItemIsEditable));  // a move
+        QCOMPARE(shown_rows(w).mid(0, 2), (QStringList{"3|[x]|2026/11/01|ｶｰﾄﾞ ATM|預金引出||ゆうちょ|10,000|OK|",
+                                                       "4|[x]|2026/11/05|給与振込|自動振込|給与|ゆうちょ|250,000|OK|"}));
+        post(f, w);
+        QCOMPARE(month_days_and_descriptions(f.ledger, 11).mid(0, 2),
+                 (QStringList{"1 ｶｰﾄﾞ ATM 4", "5 給与振込 5"}));
+        const auto salary = std::find_if(f.ledger.entries.begin(), f.ledger.entries.end(),
+                                         [](const EntryRecord& e) { return e.description == "給与振込"; });
+        QVERIFY(salary != f.ledger.entries.end());
+        QCOMPARE(f.ledger.income_categories[static_cast<size_t>(salary->category)].name, std::string("給与"));
+    }
+
     void an_unreadable_line_cannot_be_ticked()
     {
         WindowFixture f;
@@ -252,7 +286,7 @@ private slots:
         QVERIFY(!(model.flags(unreadable) & Qt::ItemIsUserCheckable));
         QVERIFY(!model.setData(unreadable, Qt::Checked, Qt::CheckStateRole));
         QVERIFY(model.flags(model.index(6, Model::column_tick)) & Qt::ItemIsUserCheckable);
-        QCOMPARE(w.lbl_count->text(), QStringLiteral("登録する行: 3件（全7行）"));
+        QCOMPARE(w.lbl_count->text(), QStringLiteral("登録する行: 3件（全7行、見出し・末尾として飛ばした行 3）"));
     }
 
     void rules_give_kinds_and_categories_and_are_saved()
@@ -290,11 +324,12 @@ private slots:
         QVERIFY(f.dialogs.messages[0].text.startsWith(QStringLiteral("分類ルールを保存できませんでした。")));
         QVERIFY(f.dialogs.messages[0].text.contains(QString::fromStdString(f.context.data_folder)));
 
-        // ATM入金 is money coming in: 預金引出 does not fit it, so it keeps the plain kind.
+        // ATM入金 is money coming in: 預金引出 does not fit it, so it keeps the plain kind and says why.
         QCOMPARE(shown_rows(w), (QStringList{"3|[x]|2026/11/01|ｶｰﾄﾞ ATM|預金引出||ゆうちょ|10,000|OK|",
                                              "4|[x]|2026/11/05|給与振込|自動振込|給与|ゆうちょ|250,000|OK|",
                                              "5|[x]|2026/11/10|電気料金|自動引出|光熱費|ゆうちょ|8,450|OK|",
-                                             "6|[x]|2026/11/25|ATM入金|自動振込|雑益|ゆうちょ|5,000|OK|"}));
+                                             "6|[x]|2026/11/25|ATM入金|自動振込|雑益|ゆうちょ|5,000|OK|"
+                                             "規則「atm」の預金引出はこの行の入金に合いません"}));
         const RulesRead saved = load_statement_rules(f.context.data_folder);
         QVERIFY(!saved.error);
         QCOMPARE(saved.rules.size(), size_t{3});

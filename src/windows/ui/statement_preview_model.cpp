@@ -24,9 +24,11 @@ QColor status_colour(LineStatus status)
     switch (status) {
     case LineStatus::ok:
         return {};
+    case LineStatus::joined:
     case LineStatus::future_date:
     case LineStatus::before_first_date:
     case LineStatus::likely_duplicate:
+    case LineStatus::skipped:
         return QColor(0xa0, 0x5a, 0x00);
     case LineStatus::unreadable:
         return QColor(0xb0, 0x1c, 0x1c);
@@ -38,10 +40,13 @@ QColor status_colour(LineStatus status)
 
 StatementPreviewModel::StatementPreviewModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void StatementPreviewModel::set_lines(std::vector<PreviewLine> lines)
+void StatementPreviewModel::set_lines(std::vector<PreviewLine> lines, const StatementMapping& mapping,
+                                      std::string cash_move_account)
 {
     beginResetModel();
     m_lines = std::move(lines);
+    m_mapping = mapping;
+    m_cash_move_account = std::move(cash_move_account);
     endResetModel();
 }
 
@@ -87,6 +92,18 @@ QVariant StatementPreviewModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         return text(line, index.column());
+    case Qt::EditRole:
+        if (index.column() == column_kind)
+            return line.kind;
+        return text(line, index.column());
+    case kind_choices_role: {
+        if (index.column() != column_kind)
+            return {};
+        QVariantList kinds;
+        for (int16_t kind : kinds_for_line(line, m_mapping.place))
+            kinds << kind;
+        return kinds;
+    }
     case Qt::CheckStateRole:
         if (index.column() != column_tick || !can_tick(line))
             return {};
@@ -126,14 +143,36 @@ Qt::ItemFlags StatementPreviewModel::flags(const QModelIndex& index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (index.column() == column_tick && can_tick(m_lines[static_cast<size_t>(index.row())]))
+    const PreviewLine& line = m_lines[static_cast<size_t>(index.row())];
+    if (index.column() == column_tick && can_tick(line))
         flags |= Qt::ItemIsUserCheckable;
+    if (index.column() == column_kind && !kinds_for_line(line, m_mapping.place).empty())
+        flags |= Qt::ItemIsEditable;
+    if (index.column() == column_category && can_tick(line) && is_flow_kind(line.kind))
+        flags |= Qt::ItemIsEditable;
     return flags;
+}
+
+bool StatementPreviewModel::set_text(PreviewLine& line, int column, const QVariant& value)
+{
+    if (column == column_kind)
+        return change_line_kind(line, static_cast<int16_t>(value.toInt()), m_mapping, m_cash_move_account);
+    if (column == column_category)
+        return change_line_category(line, value.toString().trimmed().toStdString());
+    return false;
 }
 
 bool StatementPreviewModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (!index.isValid() || role != Qt::CheckStateRole || index.column() != column_tick)
+    if (!index.isValid())
+        return false;
+    if (role == Qt::EditRole) {
+        if (!set_text(m_lines[static_cast<size_t>(index.row())], index.column(), value))
+            return false;
+        emit dataChanged(this->index(index.row(), column_kind), this->index(index.row(), column_account));
+        return true;
+    }
+    if (role != Qt::CheckStateRole || index.column() != column_tick)
         return false;
     PreviewLine& line = m_lines[static_cast<size_t>(index.row())];
     if (!can_tick(line))

@@ -215,12 +215,13 @@ int main(int argc, char* argv[])
             "口座番号,12345-67890\r\n取引日,摘要,出金,入金,残高\r\n"
             "R08.03.25,ｶｰﾄﾞ ATM,20000,,180000\r\nR08.03.31,ﾃﾞﾝｷﾘｮｳｷﾝ,\"8,450\",,171550\r\n"
             "R08.04.10,ｷｭｳﾖ ﾌﾘｺﾐ,,\"250,000\",421550\r\nR08.04.31,ｽｲﾄﾞｳﾘｮｳｷﾝ,\"3,980\",,417570\r\n"
+            "R08.04.12,ｺﾝﾋﾞﾆ,1,280,,420270\r\n"  // an amount grouped without quotes
             "R08.04.25,ｶｰﾄﾞ ATM,10000,,407570\r\nR08.12.25,ﾖﾃｲ ﾌﾘｺﾐ,,\"5,000\",412570\r\n"
             "合計,,\"42,430\",\"255,000\",\r\n";
         (void)write_file_atomically(path, to_cp932(text).value());
         StatementMapping mapping;
         mapping.header_lines = 2;
-        mapping.footer_lines = 1;
+        mapping.footer_lines = 2;  // one too many: the skipped entry is shown
         mapping.amount_layout = AmountLayout::separate_columns;
         mapping.expense_column = 2;
         mapping.income_column = 3;
