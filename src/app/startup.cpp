@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "app/single_copy_lock.h"
+#include "storage/single_copy_lock.h"
 #include "ledger/ledger.h"
 #include "storage/daily_backup.h"
 #include "storage/files.h"

@@ -5,14 +5,15 @@
 #include <optional>
 #include <ostream>
 
-#include "app/single_copy_lock.h"
+#include "storage/single_copy_lock.h"
+#include "actions/statement_posting.h"
 #include "ledger/registry.h"
 #include "ledger/statement_preview.h"
 #include "storage/definitions.h"
 #include "storage/files.h"
 #include "storage/recovery.h"
+#include "storage/single_copy_lock.h"
 #include "storage/statement_import.h"
-#include "storage/statement_posting.h"
 #include "storage/statement_settings.h"
 #include "storage/year_file.h"
 #include "tools/report_tool.h"
@@ -487,20 +488,21 @@ int post(const ImportOptions& options, const std::string& folder, const Clock& c
         preview_statement(folder, ledger, clock.today(), statement.file, statement.mapping, statement.rules);
     for (const std::string& note : preview.notes)
         err << program_name << ": " << note << '\n';
-    if (!registry_takes(ledger, new_names(unregistered_names(ledger, preview.lines))))
-        return fail(err, exit_failure, "これ以上登録できません！");
-
-    const StatementPosting posting = post_statement(context, ledger, preview.lines);
-    // What was posted into the loaded year is saved even when a later year failed.
-    const StorageResult saved = ledger.data_changed ? save_year(context, ledger) : StorageResult{};
+    // Judged, posted and committed as the statement window does; what was posted into earlier years
+    // is kept when a later year fails.
+    const StatementPosting posting = record_statement(context, ledger, preview.lines);
     print_problems(err, prompts);
+    if (posting.result.outcome == Outcome::refused)
+        return fail(err, exit_failure, posting.result.reason);
     const std::string posted = statement_posting_text(posting);
     out << (posted.empty() ? "登録した行はありません。" : posted) << '\n';
     size_t left_out = preview.lines.size() - static_cast<size_t>(posting.posted_count);
     if (posting.ok() && left_out > 0)
         out << left_out << "行は登録していません（--dry-run で理由を確かめられます）。\n";
-    if (!saved.ok())
-        return fail(err, exit_failure, "保存できません: " + saved.error.message());
+    if (posting.result.commit_failed && posting.result.error)
+        return fail(err, exit_failure, "保存できません: " + posting.result.error->message());
+    if (posting.result.outcome == Outcome::must_end)
+        return exit_failure;
     if (!posting.ok())
         return fail(err, exit_failure, year_posting_failure(posting));
     return exit_ok;

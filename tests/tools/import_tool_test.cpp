@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "app/single_copy_lock.h"
+#include "storage/single_copy_lock.h"
 #include "ledger/posting.h"
 #include "storage/definitions.h"
 #include "storage/files.h"

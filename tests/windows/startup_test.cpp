@@ -8,7 +8,7 @@
 #include <QtTest>
 #include <sys/stat.h>
 
-#include "app/single_copy_lock.h"
+#include "storage/single_copy_lock.h"
 #include "app/startup.h"
 #include "storage/definitions.h"
 #include "support/window_fixture.h"

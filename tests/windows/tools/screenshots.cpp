@@ -17,7 +17,7 @@
 #include "ledger/cash_count.h"
 #include "ledger/cp932.h"
 #include "ledger/posting.h"
-#include "app/single_copy_lock.h"
+#include "storage/single_copy_lock.h"
 #include "app/startup.h"
 #include "ledger/registry.h"
 #include "reports/selection_sums.h"

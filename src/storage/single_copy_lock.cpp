@@ -1,4 +1,4 @@
-#include "app/single_copy_lock.h"
+#include "storage/single_copy_lock.h"
 
 #include <cerrno>
 #include <fcntl.h>
