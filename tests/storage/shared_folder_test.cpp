@@ -9,6 +9,7 @@
 #include "ledger/registry.h"
 #include "storage/first_run.h"
 #include "storage/flow_tables.h"
+#include "storage/recovery.h"
 #include "storage/year_file.h"
 #include "storage_support.h"
 #include "support/entry_record.h"
@@ -122,6 +123,29 @@ TEST(SharedFolder, TheRunsOwnSavesAndACopyWithTheSameContentsAreNoConflict)
     post(ledger, 500);
     const StorageResult stale = save_year(fixture.context, ledger);
     EXPECT_TRUE(stale.error.changed_elsewhere) << stale.error.message();
+}
+
+// Two computers changed the same file at once, and the sync tool kept the other one's file under
+// another name: the start names it, and nothing reads it as data.
+TEST(SharedFolder, ConflictCopiesAreNamedAtTheStartAndNeverRead)
+{
+    StorageFixture fixture;
+    save_first_year(fixture);
+    const std::string syncthing = "2005.sync-conflict-20261213-104800-ABCDEFG.zmo";
+    const std::string nextcloud = "zenmo (conflicted copy 2026-12-13 104800).def";
+    for (const std::string& name : {syncthing, nextcloud, std::string("notes (conflicted copy).txt"), std::string("2005.bak")})
+        write_bytes(fixture.file(name), "garbage");
+    std::vector<std::string> notices;
+    ASSERT_EQ(recover_data_folder(fixture.folder.path(), nullptr, &notices), std::nullopt);
+    EXPECT_EQ(notices, std::vector<std::string>{
+                           "データフォルダに、同期ツールが作った競合コピーがあります（別のコンピュータと同時に"
+                           "変更されたファイルです）。\nTaveloはこれらをデータとして読みません。"
+                           "必要な変更があれば、内容を確かめてから登録し直してください。\n\n" +
+                           fixture.file(syncthing) + "\n" + fixture.file(nextcloud)});
+    Ledger ledger = loaded(fixture, 2005);
+    EXPECT_EQ(ledger.entry_count, 1);
+    EXPECT_TRUE(fixture.prompts.damaged_messages.empty());
+    EXPECT_TRUE(test_support::file_exists_in(fixture.folder.path(), syncthing));
 }
 
 }  // namespace
