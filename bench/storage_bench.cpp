@@ -15,6 +15,7 @@
 #include "storage/daily_backup.h"
 #include "storage/definitions.h"
 #include "storage/file_commit.h"
+#include "storage/file_stamps.h"
 #include "storage/year_file.h"
 #include "support/ledger_builder.h"
 #include "support/temp_folder.h"
@@ -80,6 +81,24 @@ static void BM_SaveYear(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_SaveYear)->Arg(3276)->Arg(32767)->Unit(benchmark::kMillisecond);
+
+// The check every save makes that the files are still the ones read, against BM_SaveYear: with
+// the files as the last save left them (arg 0: one stat each) and after a sync tool wrote the same
+// bytes anew (arg 1: the contents hashed).
+static void BM_CheckBeforeSave(benchmark::State& state)
+{
+    SavedYear year(32767);
+    const std::string def_path = definitions_path(year.folder.path());
+    const std::string year_path = year_file_path_for(year.folder.path(), 2026);
+    if (state.range(0) == 1)
+        for (const std::string& path : {def_path, year_path})
+            if (write_file_atomically(path, read_whole_file(path).bytes))
+                state.SkipWithError("rewrite failed");
+    for (auto _ : state)
+        if (changed_since_read(year.ledger, def_path, year_path))
+            state.SkipWithError("the files counted as changed");
+}
+BENCHMARK(BM_CheckBeforeSave)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The floor under BM_LoadYear: reading the same file and converting it to UTF-8, nothing else.
 static void BM_ReadDecode(benchmark::State& state)

@@ -38,7 +38,10 @@ bool take_single_copy_lock(SingleCopyLock& lock, Dialogs& dialogs)
                            "そのコンピュータでTaveloを使っていないときだけ、\nロックを外してください。\n\n"
                            "ロックを外して始めますか？")
                 .arg(path_text(lock.path()), QString::fromStdString(lock.owner_host()));
-        if (!dialogs.ask_yes_no(nullptr, question))
+        // The first button is the default: Enter must never take a lock from another computer.
+        enum { keep_lock, take_lock };
+        if (dialogs.choose(nullptr, question, {QStringLiteral("いいえ"), QStringLiteral("はい")}, keep_lock,
+                           Dialogs::Icon::warning) != take_lock)
             return false;
         outcome = lock.take_over();
     }

@@ -85,9 +85,24 @@ struct YearFlow {
     bool operator==(const YearFlow&) const = default;
 };
 
+// What a data file was when the run last read or wrote it: storage checks it before every save,
+// so that a file changed elsewhere (another computer on a synced folder, a restore) is never
+// overwritten unread. Not taken: nothing to check (a ledger built in memory).
+struct FileStamp {
+    bool taken = false;
+    bool exists = false;
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    uint64_t size = 0;
+    int64_t modified_ns = 0;
+    uint64_t hash = 0;
+};
+
 struct Ledger {
     std::string def_file_path;
     std::string year_file_path;
+    FileStamp def_file_stamp;
+    FileStamp year_file_stamp;  // of year_file_path
 
     std::vector<EntryRecord> entries;
     int16_t entry_count = 0;

@@ -6,6 +6,7 @@
 #include "ledger/cp932.h"
 #include "ledger/registry.h"
 #include "ledger/text.h"
+#include "storage/file_stamps.h"
 #include "storage/flow_tables.h"
 
 namespace tavelo {
@@ -341,6 +342,7 @@ DefinitionsLoad read_definitions_at_start(StorageContext& context, Ledger& ledge
     if (file.error)
         return report_and_stop(context, damaged_file_message(ledger.def_file_path) + "\n" + file.error->reason);
     DefinitionsParse parse = parse_definitions(file.bytes, context.clock.today(), ledger);
+    ledger.def_file_stamp = stamp_of_read(file);
     if (file.missing)
         return DefinitionsLoad::first_run;
     switch (parse.status) {

@@ -241,12 +241,15 @@ StagedFile staged_file_of(const std::string& folder, const CommitEntry& entry)
 
 }  // namespace
 
-std::optional<FileError> replace_files_atomically(const std::vector<FileReplacement>& files, const WriteFault* fault)
+std::optional<FileError> replace_files_atomically(const std::vector<FileReplacement>& files, const WriteFault* fault,
+                                                  std::vector<FileIdentity>* written)
 {
     if (files.empty())
         return std::nullopt;
+    if (written)
+        written->assign(files.size(), FileIdentity{});
     if (files.size() == 1)
-        return replace_file(files[0], fault);
+        return replace_file(files[0], fault, written ? &written->front() : nullptr);
     const std::string folder = folder_of(files.front().path);
     CommitLeftovers made;
     made.staged.resize(files.size());
@@ -278,6 +281,8 @@ std::optional<FileError> replace_files_atomically(const std::vector<FileReplacem
             return give_up(*error);
         }
     }
+    for (size_t i = 0; i < files.size() && written; ++i)
+        (*written)[i] = made.staged[i].identity;
     for (StagedFile& file : made.staged)
         file.temp.clear();
     made.remove_previous();

@@ -22,8 +22,10 @@ inline constexpr const char* commit_record_name = "tavelo.commit";
 // contents back (or are removed when they did not exist), so on any failure every target is as it
 // was. When only the last folder sync fails, the error has `replaced` set: the new files are in
 // place and the record stays until a later commit or start-up clears it.
+// written, when given, receives the identity of each new file, in the order of files.
 std::optional<FileError> replace_files_atomically(const std::vector<FileReplacement>& files,
-                                                  const WriteFault* fault = nullptr);
+                                                  const WriteFault* fault = nullptr,
+                                                  std::vector<FileIdentity>* written = nullptr);
 
 // Start-up, before any file is read: a commit record left by a crash is finished when everything it
 // names is complete (the temporary files not yet renamed are renamed) and every target is still the

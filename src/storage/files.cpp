@@ -74,6 +74,8 @@ namespace {
 
 FileError error_of(const std::string& path, int code) { return {path, reason_of(code)}; }
 
+constexpr const char* read_only_file_reason = "読み取り専用のファイルです（書き込みが許可されていません）";
+
 // A folder that refuses new names is read-only to the user, whatever the system calls it.
 FileError folder_error_of(const std::string& path, int code)
 {
@@ -132,8 +134,16 @@ const char* kind_of_special_file(mode_t mode)
     return "普通のファイルではありません";
 }
 
-// The mode a new file gets: owner read and write, less what the umask takes away. Read from
-// /proc, since asking umask() means changing it for a moment.
+FileIdentity identity_from(const struct stat& info)
+{
+    return {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
+            static_cast<uint64_t>(info.st_size),
+            static_cast<int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
+}
+
+// The mode a new file gets: owner read and write, less what the umask takes away, but never the
+// owner's write (a file its owner may not write refuses the next save). Read from /proc, since
+// asking umask() means changing it for a moment.
 mode_t new_file_mode()
 {
     std::ifstream status("/proc/self/status");
@@ -142,7 +152,7 @@ mode_t new_file_mode()
         if (line.rfind("Umask:", 0) != 0)
             continue;
         const mode_t mask = static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
-        return 0600 & ~mask;
+        return (0600 & ~mask) | S_IWUSR;
     }
     return 0600;
 }
@@ -299,6 +309,7 @@ FileContents read_whole_file(const std::string& path, size_t max_bytes)
         contents.error = FileError{path, kind_of_special_file(info.st_mode)};
         return contents;
     }
+    contents.identity = identity_from(info);
     if (info.st_size < 0 || static_cast<uint64_t>(info.st_size) > max_bytes) {
         contents.error = FileError{path, "大きすぎます（" + std::to_string(info.st_size) + "バイト）"};
         return contents;
@@ -359,6 +370,9 @@ std::optional<FileError> stage_file(const FileReplacement& file, const WriteFaul
     const LinkTarget target = follow_links(path);
     if (target.error)
         return target.error;
+    // A data file its owner made read-only is not replaced behind the owner's back.
+    if (struct stat info {}; ::stat(target.path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && !(info.st_mode & S_IWUSR))
+        return FileError{path, read_only_file_reason};
     std::string temp = file.temp_path;
     if (!temp.empty() && target.path != path)
         temp = join_path(folder_of(target.path), name_of(temp));
@@ -379,9 +393,12 @@ std::optional<FileError> stage_file(const FileReplacement& file, const WriteFaul
     reach_step(fault);
     if (::fsync(fd.get()) != 0)
         return fail(error_of(path, errno));
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0)
+        return fail(error_of(path, errno));
     if (::close(fd.release()) != 0)
         return fail(error_of(path, errno));
-    staged = {target.path, std::move(temp)};
+    staged = {target.path, std::move(temp), identity_from(info)};
     return std::nullopt;
 }
 
@@ -395,11 +412,21 @@ std::optional<FileError> rename_staged(const StagedFile& staged, const WriteFaul
     return std::nullopt;
 }
 
-std::optional<FileError> replace_file(const FileReplacement& file, const WriteFault* fault)
+std::optional<FileIdentity> identity_of(const std::string& path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return std::nullopt;
+    return identity_from(info);
+}
+
+std::optional<FileError> replace_file(const FileReplacement& file, const WriteFault* fault, FileIdentity* written)
 {
     StagedFile staged;
     if (auto error = stage_file(file, fault, staged))
         return error;
+    if (written)
+        *written = staged.identity;
     if (auto error = rename_staged(staged, fault)) {
         ::unlink(staged.temp.c_str());
         return error;
@@ -511,12 +538,21 @@ std::string data_folder_from_environment()
 
 std::optional<FileError> ensure_folder(const std::string& path)
 {
-    std::error_code error;
-    std::filesystem::create_directories(path, error);
-    if (error)
-        return FileError{path, error.category() == std::generic_category() || error.category() == std::system_category()
-                                   ? reason_of(error.value())
-                                   : error.message()};
+    // Each missing folder is made for its owner only, as the XDG base directories ask: household
+    // finances are nobody else's business.
+    std::filesystem::path made;
+    for (const auto& part : std::filesystem::path(path)) {
+        made /= part;
+        if (part.empty() || part == "/")
+            continue;
+        if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST)
+            return FileError{made.string(), reason_of(errno)};
+    }
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return FileError{path, reason_of(errno)};
+    if (!S_ISDIR(info.st_mode))
+        return FileError{path, reason_of(ENOTDIR)};
     return std::nullopt;
 }
 

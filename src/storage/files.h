@@ -22,13 +22,27 @@ struct FileError {
     // The new files are in place, but the folder could not be synced: they may not be on the disk
     // yet. Nothing was lost; a later save makes them safe.
     bool replaced = false;
+    // The file is no longer the one the run read (changed on another computer, restored): nothing
+    // was written over it.
+    bool changed_elsewhere = false;
     std::string message() const { return path + ": " + reason; }
+};
+
+// Where and when a file was last written, as the system tells it: enough to see without reading it
+// again that a file is still the one read.
+struct FileIdentity {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    uint64_t size = 0;
+    int64_t modified_ns = 0;
+    bool operator==(const FileIdentity&) const = default;
 };
 
 struct FileContents {
     bool missing = false;              // the file does not exist: an ordinary outcome for callers
     std::optional<FileError> error;    // any other failure
     std::string bytes;
+    FileIdentity identity;  // of the file read
     bool ok() const { return !missing && !error; }
 };
 
@@ -80,8 +94,13 @@ struct FileReplacement {
     std::string temp_path = {};
 };
 
-// write_file_atomically for a replacement (which may name its temporary file).
-std::optional<FileError> replace_file(const FileReplacement& file, const WriteFault* fault = nullptr);
+// write_file_atomically for a replacement (which may name its temporary file). written, when given,
+// receives the identity of the new file.
+std::optional<FileError> replace_file(const FileReplacement& file, const WriteFault* fault = nullptr,
+                                      FileIdentity* written = nullptr);
+
+// The identity of the file at path (following links); nullopt with errno set when it cannot be had.
+std::optional<FileIdentity> identity_of(const std::string& path);
 
 // The file a name stands for: the name itself, or the end of its chain of symbolic links (a relative
 // link counts from the link's folder). An error after too many links (ELOOP).
@@ -96,6 +115,7 @@ LinkTarget follow_links(const std::string& path);
 struct StagedFile {
     std::string target;
     std::string temp;
+    FileIdentity identity = {};  // of the temporary file, which a rename keeps
 };
 // Writes and syncs the temporary file of one replacement; errors name the target.
 std::optional<FileError> stage_file(const FileReplacement& file, const WriteFault* fault, StagedFile& staged);

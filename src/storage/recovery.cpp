@@ -1,5 +1,7 @@
 #include "storage/recovery.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <vector>
 
@@ -43,7 +45,45 @@ std::optional<FileError> settle_patch_files(const std::string& folder, const Wri
     return std::nullopt;
 }
 
+// A sync tool's copy of a data file that two computers changed at once: "2005.sync-conflict-…zmo",
+// "zenmo (conflicted copy 2026-12-13 104800).def", "zenmo (Hanako's conflicted copy).def".
+bool is_conflict_copy(const std::string& name)
+{
+    std::string lower = name;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (lower.find("conflict") == std::string::npos)
+        return false;
+    const bool definitions = lower.starts_with("zenmo") && lower.ends_with(".def");
+    const bool year = lower.size() > 8 && lower.ends_with(".zmo") &&
+                      std::all_of(lower.begin(), lower.begin() + 4, [](char c) { return c >= '0' && c <= '9'; });
+    return definitions || year;
+}
+
+std::vector<std::string> conflict_copies(const std::string& folder)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& item : std::filesystem::directory_iterator(folder, error))
+        if (is_conflict_copy(item.path().filename().string()))
+            names.push_back(item.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 }  // namespace
+
+std::optional<std::string> conflict_copies_notice(const std::string& folder)
+{
+    const std::vector<std::string> names = conflict_copies(folder);
+    if (names.empty())
+        return std::nullopt;
+    std::string notice = "データフォルダに、同期ツールが作った競合コピーがあります（別のコンピュータと同時に"
+                         "変更されたファイルです）。\nTaveloはこれらをデータとして読みません。"
+                         "必要な変更があれば、内容を確かめてから登録し直してください。\n";
+    for (const std::string& name : names)
+        notice += "\n" + join_path(folder, name);
+    return notice;
+}
 
 std::optional<FileError> recover_data_folder(const std::string& folder, const WriteFault* fault,
                                              std::vector<std::string>* notices)
@@ -54,6 +94,8 @@ std::optional<FileError> recover_data_folder(const std::string& folder, const Wr
         return error;
     remove_leftover_temporaries(folder);
     remove_unfinished_backups(folder);
+    if (auto notice = conflict_copies_notice(folder); notice && notices)
+        notices->push_back(*notice);
     return std::nullopt;
 }
 

@@ -9,6 +9,7 @@
 #include "storage/daily_backup.h"
 #include "storage/definitions.h"
 #include "storage/file_commit.h"
+#include "storage/file_stamps.h"
 #include "storage/flow_tables.h"
 #include "storage/year_records.h"
 
@@ -163,17 +164,21 @@ StorageResult repair_year(StorageContext& context, Ledger& ledger)
     DefinitionsBytes definitions = definitions_bytes(ledger, context.clock.today());
     if (definitions.error)
         return fail({def_path, *definitions.error});
+    if (auto error = changed_since_read(ledger, def_path, {}))
+        return fail(*error);
     back_up_before_save(context);
     if (auto error = keep_damaged_file(year_path, backup_path, context.write_fault))
         return fail(*error);
     // The patch file is the year file's temporary file: created only where no patch file is (one
     // left by a crash is never overwritten), then committed with the definition file. Files in
     // place whose folder could not be synced count as written: the year is repaired either way.
-    auto error = replace_files_atomically(
-        {{def_path, std::move(definitions.bytes), {}}, {year_path, std::move(patch.bytes), patch_path}},
-        context.write_fault);
+    const std::vector<FileReplacement> files{{def_path, std::move(definitions.bytes), {}},
+                                             {year_path, std::move(patch.bytes), patch_path}};
+    std::vector<FileIdentity> written;
+    auto error = replace_files_atomically(files, context.write_fault, &written);
     if (error && !error->replaced)
         return fail(*error);
+    stamp_written_files(ledger, files, written);
     return {};
 }
 

@@ -4,6 +4,7 @@
 #include "storage/daily_backup.h"
 #include "storage/definitions.h"
 #include "storage/file_commit.h"
+#include "storage/file_stamps.h"
 #include "storage/flow_tables.h"
 #include "storage/repair.h"
 
@@ -21,6 +22,7 @@ StorageResult load_year(StorageContext& context, Ledger& ledger)
         const FileContents file = read_whole_file(ledger.year_file_path);
         if (file.error)
             return {StorageStatus::save_failed, *file.error};
+        ledger.year_file_stamp = stamp_of_read(file);
         const YearReadStatus status = read_year_bytes(ledger, file.bytes, ask_main_bank);
         switch (status) {
         case YearReadStatus::ok:
@@ -63,6 +65,10 @@ StorageResult save_year(StorageContext& context, Ledger& ledger)
         return StorageResult{StorageStatus::save_failed, std::move(error)};
     };
 
+    // A file changed elsewhere since it was read is never written over.
+    if (auto error = changed_since_read(ledger, def_path, year_loaded ? year_path : std::string()))
+        return fail(*error);
+
     std::vector<FileReplacement> files;
     DefinitionsBytes definitions = definitions_bytes(ledger, context.clock.today());
     if (definitions.error)
@@ -77,7 +83,11 @@ StorageResult save_year(StorageContext& context, Ledger& ledger)
     back_up_before_save(context);
     if (auto error = keep_older_layout_file(context))
         return fail(*error);
-    if (auto error = replace_files_atomically(files, context.write_fault))
+    std::vector<FileIdentity> written;
+    auto error = replace_files_atomically(files, context.write_fault, &written);
+    if (!error || error->replaced)
+        stamp_written_files(ledger, files, written);
+    if (error)
         return fail(*error);
     if (year_loaded)
         ledger.year_file_path = year_path;

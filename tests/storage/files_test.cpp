@@ -116,7 +116,7 @@ TEST(AtomicWrite, KeepsTheReplacedFilesModeAndGivesNewFilesTheOwnersOnly)
         mode_t expected;
     };
     const Case cases[] = {
-        {022, std::nullopt, 0600}, {077, std::nullopt, 0600}, {0277, std::nullopt, 0400},
+        {022, std::nullopt, 0600}, {077, std::nullopt, 0600}, {0277, std::nullopt, 0600},
         {022, 0644, 0644},         {077, 0640, 0640},
     };
     for (const Case& c : cases) {
@@ -298,6 +298,37 @@ TEST(LeftoverTemporaries, OnlyTheNamesWritesLeaveAreRemoved)
     for (const auto& [name, bytes] : folder_snapshot(folder.path()))
         kept.push_back(name);
     EXPECT_EQ(kept, (std::vector<std::string>{"2005.bak", "2005.zmo", "memo.prev-1", "notes.tmp-abc", "zenmo.def"}));
+}
+
+// A file the user made read-only is a choice, not an obstacle a rename may step around.
+TEST(AtomicWrite, RefusesToReplaceAFileItsOwnerMadeReadOnly)
+{
+    TempFolder folder;
+    test_support::write_bytes(folder.file("2005.zmo"), "old year");
+    ASSERT_EQ(::chmod(folder.file("2005.zmo").c_str(), 0400), 0);
+    for (bool alone : {true, false}) {
+        const auto error = alone ? write_file_atomically(folder.file("2005.zmo"), "new year")
+                                 : replace_files_atomically({{folder.file("zenmo.def"), "new definitions"},
+                                                             {folder.file("2005.zmo"), "new year"}});
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->message(), folder.file("2005.zmo") + ": 読み取り専用のファイルです（書き込みが許可されていません）");
+        EXPECT_EQ(folder_snapshot(folder.path()), (std::map<std::string, std::string>{{"2005.zmo", "old year"}}));
+    }
+}
+
+TEST(DataFolder, MissingFoldersAreMadeForTheOwnerOnly)
+{
+    TempFolder folder;
+    const std::string data = folder.file("share/tavelo");
+    ASSERT_EQ(ensure_folder(data), std::nullopt);
+    for (const std::string& made : {folder.file("share"), data}) {
+        struct stat info {};
+        ASSERT_EQ(::stat(made.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0700u) << made;
+    }
+    EXPECT_EQ(ensure_folder(data), std::nullopt);
+    test_support::write_bytes(folder.file("plain"), "x");
+    ASSERT_TRUE(ensure_folder(folder.file("plain")));
 }
 
 // Renaming over a device or a pipe would put a plain file where it was (as root, even over

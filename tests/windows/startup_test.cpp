@@ -182,12 +182,15 @@ private slots:
         ScriptedDialogs dialogs;
         for (bool agree : {false, true}) {
             dialogs.clear();
-            dialogs.answer_yes_no({agree});
+            dialogs.answer_choice(agree ? 1 : 0);
             SingleCopyLock lock(lock_file(folder));
             QCOMPARE(take_single_copy_lock(lock, dialogs), agree);
-            QCOMPARE(dialogs.questions.size(), 1);
-            QVERIFY(dialogs.questions[0].contains(lock_path(folder)));
-            QVERIFY(dialogs.questions[0].contains(QStringLiteral("「other-pc」")));
+            QCOMPARE(dialogs.choices.size(), 1);
+            QVERIFY(dialogs.choices[0].text.contains(lock_path(folder)));
+            QVERIFY(dialogs.choices[0].text.contains(QStringLiteral("「other-pc」")));
+            // いいえ first, so that Enter (the default button) and Esc keep the other computer's lock.
+            QCOMPARE(dialogs.choices[0].buttons, (QStringList{QStringLiteral("いいえ"), QStringLiteral("はい")}));
+            QCOMPARE(dialogs.choices[0].cancel_index, 0);
             QVERIFY(dialogs.messages.isEmpty());
             QVERIFY(file.open(QIODevice::ReadOnly));
             const QByteArray now = file.readAll();

@@ -32,6 +32,15 @@ void tell_unsaved_file(Dialogs& dialogs, QWidget* parent, const QString& what, c
 QString failed_save_text(const FileError& error, SaveMoment moment)
 {
     const QString where = file_error_text(error);
+    if (error.changed_elsewhere) {
+        const QString after = moment == SaveMoment::at_exit
+                                  ? QStringLiteral("「保存せずに終了」を選ぶと、今回の変更は失われます。\n"
+                                                   "次に起動すると、変更されたファイルを読み込みます。")
+                                  : QStringLiteral("変更されたファイルを読み込み直すには、保存せずに終了して\n"
+                                                   "起動し直してください（今回の変更は失われます）。");
+        return QStringLiteral("ファイルに上書きしないよう、データを保存しませんでした。\n\n") + where +
+               QStringLiteral("\n\n") + after;
+    }
     if (error.replaced) {
         const QString after = moment == SaveMoment::at_exit
                                   ? QStringLiteral("「保存せずに終了」を選んでも、書き込んだファイルは残ります。")
