@@ -46,6 +46,8 @@ public:
     {
         if (needle_.empty())
             return true;
+        if (is_matching_text(description))
+            return description.find(needle_) != std::string::npos;
         if (auto known = seen_.find(description); known != seen_.end())
             return known->second;
         if (seen_.size() >= static_cast<size_t>(max_entries))
