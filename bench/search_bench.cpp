@@ -68,8 +68,9 @@ const int last_year = first_year + year_count - 1;
 static void BM_LoadTenYears(benchmark::State& state)
 {
     TenFullYears& years = ten_full_years();
-    Ledger year = years.definitions;
     for (auto _ : state) {
+        // One ledger for the ten years, made afresh each time, as a search makes its own.
+        Ledger year = years.definitions;
         for (int fiscal_year = first_year; fiscal_year <= last_year; ++fiscal_year)
             if (read_year_file(years.folder.path(), fiscal_year, year))
                 state.SkipWithError("load failed");

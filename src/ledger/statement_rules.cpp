@@ -131,6 +131,18 @@ std::string matching_text(std::string_view text)
     return out;
 }
 
+bool is_matching_text(std::string_view text)
+{
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte == 0xEF || (byte >= 'a' && byte <= 'z'))
+            return false;
+        if (byte == 0xE3 && text.substr(i, 3) == "\u3000")
+            return false;
+    }
+    return true;
+}
+
 bool rule_fits(const StatementRule& rule, MoneyPlace place, bool incoming)
 {
     if (is_flow_kind(rule.kind))

@@ -40,6 +40,10 @@ std::optional<std::string> rule_problem(const StatementRule& rule);
 // The form texts are compared in: full-width letters and digits as half-width, half-width katakana as
 // full-width, letters in upper case. "ｶｰﾄﾞ" and "カード", "atm" and "ＡＴＭ" then match.
 std::string matching_text(std::string_view text);
+// Whether matching_text gives the text back as it is (no ideographic space, nothing of the
+// half-width and full-width forms block, no lower-case letter): a quick scan that spares a search
+// building the form of most descriptions.
+bool is_matching_text(std::string_view text);
 
 // Whether a kind booked on that place brings money in (入金 or 預金引出 in cash, 自動振込 or 預金預入 on
 // an account) or takes it out (出金 or 預金預入 in cash, 自動引出 or 預金引出 on an account).

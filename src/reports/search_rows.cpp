@@ -46,6 +46,8 @@ public:
     {
         if (needle_.empty())
             return true;
+        if (is_matching_text(description))
+            return description.find(needle_) != std::string::npos;
         if (auto known = seen_.find(description); known != seen_.end())
             return known->second;
         if (seen_.size() >= static_cast<size_t>(max_entries))
@@ -200,7 +202,12 @@ SearchResult search_all_years(const Ledger& ledger, const SearchQuery& query, in
     const YearRange range = search_years_of(ledger, query, last_year);
     Ledger scratch;
     bool scratch_made = false;
+    const size_t year_count = static_cast<size_t>(std::max(0, range.last - range.first + 1));
     for (int fiscal_year = range.first; fiscal_year <= range.last; ++fiscal_year) {
+        // The years read so far foretell the rest: room for all their rows at once spares the
+        // moves (and the fresh pages) of a vector that keeps growing.
+        if (const auto done = static_cast<size_t>(fiscal_year - range.first); done > 0)
+            result.rows.reserve(result.rows.size() * year_count / done);
         if (fiscal_year == ledger.shown_year) {
             append_rows(ledger, query, text, result.rows);
             continue;

@@ -15,6 +15,21 @@ TEST(MatchingText, HalfAndFullWidthAndLetterCaseCompareAlike)
     EXPECT_EQ(matching_text("表ソ能"), "表ソ能");
 }
 
+TEST(MatchingText, TheQuickScanNeverPassesATextTheFormWouldChange)
+{
+    // Every text it passes comes back unchanged, and every text that changes is refused.
+    for (const char* text : {"表ソ能", "ATM 4月分", "", "給料　4月", "atm", "ＡＴＭ", "ｶｰﾄﾞ", "カード", "A-Z 0-9 ~",
+                             "￥100", "①㈱"}) {
+        const bool unchanged = matching_text(text) == text;
+        if (is_matching_text(text))
+            EXPECT_TRUE(unchanged) << text;
+        if (!unchanged)
+            EXPECT_FALSE(is_matching_text(text)) << text;
+    }
+    EXPECT_TRUE(is_matching_text("表ソ能 ATM 4月分"));
+    EXPECT_FALSE(is_matching_text("給料　4月"));  // the ideographic space
+}
+
 TEST(RuleFits, TheKindMustMoveMoneyTheWayTheLineDoes)
 {
     const struct {

@@ -57,7 +57,7 @@ private slots:
         QTest::addColumn<int>("accounts");
         QTest::addColumn<bool>("refused");
         for (const char* button : {"cmd_itiran", "cmd_tukibetu", "cmd_genzai", "cmd_kessan_tuki", "cmd_kessan_nen",
-                                   "cmd_syusei", "cmd_yokin"}) {
+                                   "cmd_syusei", "cmd_yokin", "cmd_kensaku", "cmd_suii"}) {
             QTest::addRow("%s, nothing recorded", button) << button << 0 << 0 << true;
             QTest::addRow("%s, recorded", button) << button << 2026 << 1 << false;
         }

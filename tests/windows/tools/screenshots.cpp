@@ -31,7 +31,9 @@
 #include "windows/form_detail.h"
 #include "windows/form_input.h"
 #include "windows/form_itiran.h"
+#include "windows/form_kensaku.h"
 #include "windows/form_kessan.h"
+#include "windows/form_suii.h"
 #include "windows/form_mainbank.h"
 #include "windows/form_meisai.h"
 #include "windows/form_meisai_kisoku.h"
@@ -312,6 +314,18 @@ int main(int argc, char* argv[])
     {
         form_syusei1 syusei(context);
         shoot(&syusei, QStringLiteral("form_syusei1"));
+    }
+    {
+        form_kensaku kensaku(context);
+        kensaku.show();
+        kensaku.cmd_kensaku->click();
+        shoot(&kensaku, QStringLiteral("form_kensaku"));
+    }
+    {
+        form_suii suii(context);
+        shoot(&suii, QStringLiteral("form_suii"));
+        suii.pages->opt_graph->click();
+        shoot(&suii, QStringLiteral("form_suii_chart"));
     }
     {
         form_bank bank_ledger(context);
