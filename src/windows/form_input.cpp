@@ -7,6 +7,7 @@
 
 #include "ledger/batch.h"
 #include "ledger/calendar.h"
+#include "reports/budget_rows.h"
 #include "storage/posting_across_years.h"
 #include "windows/form_multi.h"
 #include "windows/ui/amount_box.h"
@@ -193,7 +194,9 @@ void form_input::cmd_input_Click()
             return;
         }
         clear();
-        lbl_status->setText(registered_entry_text(entry.date, entry.description, entry.amount));
+        lbl_status->setText(with_budget_warning(registered_entry_text(entry.date, entry.description, entry.amount),
+                                                budget_exceeded_message(m_context.ledger, m_context.ledger.budgets,
+                                                                        month, {record})));
         return;
     case PostingEnd::kept:
         return;
@@ -239,7 +242,9 @@ void form_input::cmd_multi_Click()
     refill_banks();
     clear();
     if (posted)
-        lbl_status->setText(registered_batch_text(batch.batch_date(), static_cast<int>(batch.batch().lines.size())));
+        lbl_status->setText(with_budget_warning(
+            registered_batch_text(batch.batch_date(), static_cast<int>(batch.batch().lines.size())),
+            batch.budget_warning()));
 }
 
 void form_input::reject()

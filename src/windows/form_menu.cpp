@@ -16,6 +16,7 @@
 #include "windows/form_meisai.h"
 #include "windows/form_syusei1.h"
 #include "windows/form_tuki.h"
+#include "windows/form_yosan.h"
 #include "windows/ui/brand.h"
 #include "windows/ui/focus_return.h"
 #include "windows/ui/save_now.h"
@@ -41,6 +42,7 @@ form_menu::form_menu(AppContext& context, QWidget* parent)
     cmd_syusei = add_button("cmd_syusei", QStringLiteral("修正"), &form_menu::cmd_syusei_Click);
     cmd_end = add_button("cmd_end", QStringLiteral("終了"), &form_menu::cmd_end_Click);
     cmd_meisai = add_button("cmd_meisai", QStringLiteral("明細読込"), &form_menu::cmd_meisai_Click);
+    cmd_yosan = add_button("cmd_yosan", QStringLiteral("予算"), &form_menu::cmd_yosan_Click);
 
     QPushButton* const rows[3][3] = {{cmd_toroku, cmd_itiran, cmd_yokin},
                                      {cmd_tukibetu, cmd_genzai, cmd_kessan_tuki},
@@ -51,6 +53,7 @@ form_menu::form_menu(AppContext& context, QWidget* parent)
         for (int column = 0; column < 3; ++column)
             grid->addWidget(rows[row][column], row, column);
     grid->addWidget(cmd_meisai, 3, 1);
+    grid->addWidget(cmd_yosan, 3, 2);
 
     auto* layout = new QVBoxLayout(this);
     style::set_window_layout(layout);
@@ -182,6 +185,14 @@ void form_menu::cmd_end_Click() { close(); }
 
 // "明細読込": a statement import needs no earlier data.
 void form_menu::cmd_meisai_Click() { open_child(new form_meisai(m_context)); }
+
+// "予算": the plan is read again from its file, so that a damaged one is named and never replaced.
+void form_menu::cmd_yosan_Click()
+{
+    if (!data_recorded() || !read_budgets_for_editing(m_context, this))
+        return;
+    open_child(new form_yosan(m_context));
+}
 
 void form_menu::keyPressEvent(QKeyEvent* event)
 {

@@ -39,6 +39,7 @@ public:
     QPushButton* cmd_syusei;
     QPushButton* cmd_end;
     QPushButton* cmd_meisai;
+    QPushButton* cmd_yosan;
 
 signals:
     // The menu has closed: end the run with this exit code. The loaded year is saved, or the user
@@ -56,6 +57,7 @@ public slots:
     void cmd_syusei_Click();
     void cmd_end_Click();
     void cmd_meisai_Click();
+    void cmd_yosan_Click();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -14,6 +14,7 @@
 
 #include "ledger/calendar.h"
 #include "ledger/text.h"
+#include "reports/budget_rows.h"
 #include "storage/csv_import.h"
 #include "storage/posting_across_years.h"
 #include "windows/form_multi_add.h"
@@ -391,6 +392,8 @@ void form_multi::cmd_input_Click()
         cmb_bank->show_choice(*input.bank);
     switch (post_lines(booking, *fiscal_year)) {
     case PostingEnd::posted:
+        m_budget_warning = budget_exceeded_message(m_context.ledger, m_context.ledger.budgets, booking.month,
+                                                   batch_records(booking, m_batch.lines));
         accept();
         return;
     case PostingEnd::kept:
