@@ -4,6 +4,7 @@
 
 #include "storage/single_copy_lock.h"
 #include "ledger/ledger.h"
+#include "storage/budget_file.h"
 #include "storage/daily_backup.h"
 #include "storage/files.h"
 #include "storage/first_run.h"
@@ -62,6 +63,23 @@ bool take_single_copy_lock(SingleCopyLock& lock, Dialogs& dialogs)
     return false;
 }
 
+namespace {
+
+// A damaged budget file is named and left as it is: the run goes on without budgets, and the 予算
+// window refuses to open until the file can be read.
+void load_budgets_at_start(AppContext& context)
+{
+    BudgetsRead read = load_budgets(context.data_folder, context.ledger);
+    if (read.error)
+        context.dialogs.message(nullptr,
+                                QStringLiteral("予算のファイルを読めません。ファイルはそのままにし、予算は表示しません。\n%1")
+                                    .arg(QString::fromStdString(*read.error)),
+                                Dialogs::Icon::warning);
+    context.ledger.budgets = std::move(read.budgets);
+}
+
+}  // namespace
+
 bool load_ledger_at_start(AppContext& context)
 {
     std::vector<std::string> notices;
@@ -78,6 +96,7 @@ bool load_ledger_at_start(AppContext& context)
     const StorageResult result = load_definitions(storage, context.ledger);
     if (result.status == StorageStatus::must_end)
         return false;
+    load_budgets_at_start(context);
     context.ledger.shown_year = 0;
     return true;
 }

@@ -36,7 +36,29 @@ std::optional<int64_t> total_slot_budget(const Ledger& ledger, const Budgets& bu
     return categories_slot_budget(ledger, budgets, slot);
 }
 
-// Rows of one side in the settlement's order: 1, 2, …, then the default row 0.
+// Calls add(row) for the rows of a table of count rows in the settlement's order: 1, 2, …, then the
+// default row 0.
+template <typename Add>
+void in_settlement_order(size_t count, Add add)
+{
+    for (size_t row = 1; row < count; ++row)
+        add(row);
+    if (count > 0)
+        add(0);
+}
+
+// The sum of the twelve slots' budgets that exist; none when no slot has one.
+template <typename SlotBudget>
+std::optional<int64_t> year_sum(SlotBudget slot_budget_of)
+{
+    std::optional<int64_t> sum;
+    for (int slot = 0; slot < year_row; ++slot)
+        if (std::optional<int64_t> amount = slot_budget_of(slot))
+            sum = sum.value_or(0) + *amount;
+    return sum;
+}
+
+// Rows of one side in the settlement's order.
 std::vector<BudgetRow> side_rows(const Ledger& ledger, const Budgets& budgets, bool expense, int period)
 {
     const auto& table = expense ? ledger.expense_categories : ledger.income_categories;
@@ -50,10 +72,7 @@ std::vector<BudgetRow> side_rows(const Ledger& ledger, const Budgets& budgets, b
             return;
         rows.push_back(budget_row(static_cast<int16_t>(row), table[row].name, planned, actual));
     };
-    for (size_t row = 1; row < table.size(); ++row)
-        add(row);
-    if (!table.empty())
-        add(0);
+    in_settlement_order(table.size(), add);
     return rows;
 }
 
@@ -63,22 +82,14 @@ std::optional<int64_t> period_budget(const Ledger& ledger, const MonthBudgets& m
 {
     if (period != year_row)
         return slot_budget(ledger, months, period);
-    std::optional<int64_t> sum;
-    for (int slot = 0; slot < year_row; ++slot)
-        if (std::optional<int64_t> amount = slot_budget(ledger, months, slot))
-            sum = sum.value_or(0) + *amount;
-    return sum;
+    return year_sum([&](int slot) { return slot_budget(ledger, months, slot); });
 }
 
 std::optional<int64_t> period_total_budget(const Ledger& ledger, const Budgets& budgets, int period)
 {
     if (period != year_row)
         return total_slot_budget(ledger, budgets, period);
-    std::optional<int64_t> sum;
-    for (int slot = 0; slot < year_row; ++slot)
-        if (std::optional<int64_t> amount = total_slot_budget(ledger, budgets, slot))
-            sum = sum.value_or(0) + *amount;
-    return sum;
+    return year_sum([&](int slot) { return total_slot_budget(ledger, budgets, slot); });
 }
 
 BudgetRow budget_row(int16_t category, std::string name, std::optional<int64_t> budget, int64_t actual)
@@ -130,10 +141,7 @@ std::vector<BudgetPlanRow> budget_plan_rows(const Ledger& ledger, const Budgets&
                                        table[row].amounts[static_cast<size_t>(period)]),
                             !budget || same_every_month(budget->months)});
         };
-        for (size_t row = 1; row < table.size(); ++row)
-            add(row);
-        if (!table.empty())
-            add(0);
+        in_settlement_order(table.size(), add);
     }
     return rows;
 }

@@ -8,6 +8,7 @@
 #include "actions/entry_posting.h"
 #include "ledger/batch.h"
 #include "ledger/calendar.h"
+#include "reports/budget_rows.h"
 #include "windows/form_multi.h"
 #include "windows/ui/amount_box.h"
 #include "windows/ui/byte_limited_edit.h"
@@ -193,7 +194,11 @@ void form_input::cmd_input_Click()
         return;
     }
     clear();
-    lbl_status->setText(registered_entry_text(entry.date, entry.description, entry.amount));
+    // The names are registered by now, so the record is only looked up, for the budget check.
+    const EntryRecord record = entry_record_registering_names(m_context.ledger, entry);
+    lbl_status->setText(with_budget_warning(
+        registered_entry_text(entry.date, entry.description, entry.amount),
+        budget_exceeded_message(m_context.ledger, m_context.ledger.budgets, entry.date.month, {record})));
 }
 
 PostingEnd form_input::post(EntryInput& entry)
@@ -223,7 +228,9 @@ void form_input::cmd_multi_Click()
     refill_banks();
     clear();
     if (posted)
-        lbl_status->setText(registered_batch_text(batch.batch_date(), static_cast<int>(batch.batch().lines.size())));
+        lbl_status->setText(with_budget_warning(
+            registered_batch_text(batch.batch_date(), static_cast<int>(batch.batch().lines.size())),
+            batch.budget_warning()));
 }
 
 void form_input::reject()

@@ -8,11 +8,14 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 
 #include "ledger/calendar.h"
+#include "reports/budget_rows.h"
 #include "reports/chart_rows.h"
 #include "reports/print_request.h"
 #include "reports/selection_sums.h"
+#include "windows/charts/budget_bar_delegate.h"
 #include "windows/charts/category_donut.h"
 #include "windows/charts/table_chart_stack.h"
 #include "windows/form_detail.h"
@@ -34,6 +37,12 @@ QString settlement_cell(const SettlementRow& row, int column)
         return amount_text(row.amount, AmountMask::grouped);
     case form_kessan::col_share:
         return utf8_text(share_text(row.share));
+    case form_kessan::col_budget:
+        return row.budget ? amount_text(*row.budget, AmountMask::grouped) : QString();
+    case form_kessan::col_remaining:
+        return row.remaining ? amount_text(*row.remaining, AmountMask::grouped) : QString();
+    case form_kessan::col_bar:
+        return {};
     }
     return {};
 }
@@ -42,7 +51,10 @@ std::vector<ListColumn> settlement_columns(const char* heading)
 {
     return {{QString::fromUtf8(heading), Qt::AlignLeft, 2250},
             {QStringLiteral("金額"), Qt::AlignRight, 1290},
-            {QStringLiteral("割合"), Qt::AlignRight, 855}};
+            {QStringLiteral("割合"), Qt::AlignRight, 855},
+            {QStringLiteral("予算"), Qt::AlignRight, 1290},
+            {QStringLiteral("残り"), Qt::AlignRight, 1290},
+            {QString(), Qt::AlignLeft, 1200}};
 }
 
 }  // namespace
@@ -57,6 +69,14 @@ form_kessan::form_kessan(AppContext& context, QWidget* parent)
     m_out_model = new RowTableModel<SettlementRow>(settlement_columns("支出"), settlement_cell, this);
     lv_in_list = new ListView(m_in_model, QAbstractItemView::ExtendedSelection, this);
     lv_out_list = new ListView(m_out_model, QAbstractItemView::ExtendedSelection, this);
+    for (Side side : {side_in, side_out}) {
+        const RowTableModel<SettlementRow>* model = side == side_in ? m_in_model : m_out_model;
+        list(side)->setItemDelegateForColumn(col_bar, new BudgetBarDelegate([model](int row) {
+            const SettlementRow& shown = model->row(row);
+            return budget_bar(shown.budget, shown.amount);
+        }, this));
+    }
+    show_budget_columns();
     lbl_in = make_total_label(this);
     lbl_out = make_total_label(this);
     cmd_syosai = style::make_button(QStringLiteral("詳細"), this);
@@ -161,6 +181,7 @@ void form_kessan::kessan_hyoji(int tuki)
     std::optional<Settlement> settlement = settlement_rows(ledger, period);
     if (!settlement)
         return;
+    add_settlement_budgets(*settlement, ledger, ledger.budgets);
     m_refilling = true;
     m_in_model->set_rows(std::move(settlement->income));
     m_out_model->set_rows(std::move(settlement->expense));
@@ -172,6 +193,18 @@ void form_kessan::kessan_hyoji(int tuki)
     lbl_in->setText(amount_text(m_in_total, AmountMask::grouped));
     lbl_out->setText(amount_text(m_out_total, AmountMask::grouped));
     graph_hyoji();
+}
+
+void form_kessan::show_budget_columns()
+{
+    const Budgets& budgets = m_context.ledger.budgets;
+    for (Side side : {side_in, side_out}) {
+        const bool expense = side == side_out;
+        const bool any = std::any_of(budgets.categories.begin(), budgets.categories.end(),
+                                     [&](const CategoryBudget& budget) { return budget.expense == expense; });
+        for (int column : {col_budget, col_remaining, col_bar})
+            list(side)->set_column_shown(column, any);
+    }
 }
 
 void form_kessan::graph_hyoji()

@@ -30,7 +30,8 @@ class form_detail;
 class form_kessan : public ViewWindow {
     Q_OBJECT
 public:
-    enum Column { col_name, col_amount, col_share };
+    // The budget columns are shown on a side with any budget (budget.txt).
+    enum Column { col_name, col_amount, col_share, col_budget, col_remaining, col_bar };
     enum Side : int16_t { side_in = 0, side_out = 1 };
 
     // The mode follows settlement_yearly (−1: whole years, 0: months) for as long as the window is open.
@@ -89,6 +90,8 @@ private:
     void run_detail();
     QWidget* build_lists();
     QWidget* build_chart_choice();
+    // The budget columns of a side are shown when any of its categories has a budget.
+    void show_budget_columns();
 
     AppContext& m_context;
     bool m_yearly;

@@ -18,6 +18,7 @@
 #include "windows/form_suii.h"
 #include "windows/form_syusei1.h"
 #include "windows/form_tuki.h"
+#include "windows/form_yosan.h"
 #include "windows/ui/brand.h"
 #include "windows/ui/focus_return.h"
 #include "windows/ui/save_now.h"
@@ -45,6 +46,7 @@ form_menu::form_menu(AppContext& context, QWidget* parent)
     cmd_meisai = add_button("cmd_meisai", QStringLiteral("明細読込"), &form_menu::cmd_meisai_Click);
     cmd_kensaku = add_button("cmd_kensaku", QStringLiteral("検索"), &form_menu::cmd_kensaku_Click);
     cmd_suii = add_button("cmd_suii", QStringLiteral("年次推移"), &form_menu::cmd_suii_Click);
+    cmd_yosan = add_button("cmd_yosan", QStringLiteral("予算"), &form_menu::cmd_yosan_Click);
 
     QPushButton* const rows[3][3] = {{cmd_toroku, cmd_itiran, cmd_yokin},
                                      {cmd_tukibetu, cmd_genzai, cmd_kessan_tuki},
@@ -57,6 +59,7 @@ form_menu::form_menu(AppContext& context, QWidget* parent)
     grid->addWidget(cmd_kensaku, 3, 0);
     grid->addWidget(cmd_meisai, 3, 1);
     grid->addWidget(cmd_suii, 3, 2);
+    grid->addWidget(cmd_yosan, 4, 0);
 
     auto* layout = new QVBoxLayout(this);
     style::set_window_layout(layout);
@@ -202,6 +205,14 @@ void form_menu::cmd_suii_Click()
     if (!data_recorded())
         return;
     open_child(new form_suii(m_context));
+}
+
+// "予算": the plan is read again from its file, so that a damaged one is named and never replaced.
+void form_menu::cmd_yosan_Click()
+{
+    if (!data_recorded() || !read_budgets_for_editing(m_context, this))
+        return;
+    open_child(new form_yosan(m_context));
 }
 
 void form_menu::keyPressEvent(QKeyEvent* event)

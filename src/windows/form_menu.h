@@ -41,6 +41,7 @@ public:
     QPushButton* cmd_meisai;
     QPushButton* cmd_kensaku;  // 検索
     QPushButton* cmd_suii;     // 年次推移
+    QPushButton* cmd_yosan;
 
 signals:
     // The menu has closed: end the run with this exit code. The loaded year is saved, or the user
@@ -60,6 +61,7 @@ public slots:
     void cmd_meisai_Click();
     void cmd_kensaku_Click();
     void cmd_suii_Click();
+    void cmd_yosan_Click();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

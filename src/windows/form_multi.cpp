@@ -15,6 +15,7 @@
 #include "actions/entry_posting.h"
 #include "ledger/calendar.h"
 #include "ledger/text.h"
+#include "reports/budget_rows.h"
 #include "storage/csv_import.h"
 #include "windows/form_multi_add.h"
 #include "windows/ui/date_picker.h"
@@ -390,6 +391,8 @@ void form_multi::cmd_input_Click()
         cmb_bank->show_choice(*input.bank);
     switch (end) {
     case PostingEnd::posted:
+        m_budget_warning = budget_exceeded_message(m_context.ledger, m_context.ledger.budgets, booking.month,
+                                                   batch_records(booking, m_batch.lines));
         accept();
         return;
     case PostingEnd::kept:

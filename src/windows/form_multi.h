@@ -42,6 +42,8 @@ public:
     const Ledger& ledger() const { return m_context.ledger; }
     // The date the lines are booked on.
     Date batch_date() const;
+    // After the batch was registered: the warning when it took a category past its budget.
+    const std::optional<std::string>& budget_warning() const { return m_budget_warning; }
 
     // The hand-over from the entry window: its date (stored_date: the stored date of the entry being
     // changed, kept as it is), its bank when it names one, and its line as the first line (a typed
@@ -100,6 +102,7 @@ private:
     CorrectionLink* m_correction;
     int16_t m_h_hi;
     Batch m_batch;
+    std::optional<std::string> m_budget_warning;
     bool m_filling = false;
 };
 

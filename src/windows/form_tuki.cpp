@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "ledger/calendar.h"
+#include "reports/budget_rows.h"
 #include "reports/chart_rows.h"
 #include "reports/print_request.h"
 #include "reports/summary_rows.h"
@@ -97,7 +98,9 @@ void form_tuki::tuki_hyoji()
         show(row, month);
     }
     show(12, summary.year);
-    chart->set_bars(month_bars(summary));
+    MonthBars bars = month_bars(summary);
+    add_month_budgets(bars, m_context.ledger, m_context.ledger.budgets);
+    chart->set_bars(std::move(bars));
 }
 
 void form_tuki::cmd_print_Click()

@@ -51,8 +51,20 @@ void draw_marker(QPainter& painter, const QPointF& at)
     painter.drawEllipse(at, marker_radius, marker_radius);
 }
 
-// 入金 (a plain bar), 出金 (a hatched bar) and 残高 (the line with its marker), from left along top.
-void draw_legend(QPainter& painter, const QFontMetricsF& metrics, QPointF top_left)
+// The budget mark: a short dashed rule across the expense bar at the month's planned expense.
+void draw_budget_mark(QPainter& painter, qreal left, qreal right, qreal y)
+{
+    painter.save();
+    QPen pen(chart_ink::line, 2, Qt::DashLine, Qt::FlatCap);
+    pen.setDashPattern({2, 1.5});
+    painter.setPen(pen);
+    painter.drawLine(QPointF(left, y), QPointF(right, y));
+    painter.restore();
+}
+
+// 入金 (a plain bar), 出金 (a hatched bar), 残高 (the line with its marker) and, when the chart
+// has budgets, 予算 (the dashed mark), from left along top.
+void draw_legend(QPainter& painter, const QFontMetricsF& metrics, QPointF top_left, bool with_budget)
 {
     const qreal box = std::round(metrics.height() * 0.7);
     const qreal middle = top_left.y() + metrics.height() / 2;
@@ -77,6 +89,11 @@ void draw_legend(QPainter& painter, const QFontMetricsF& metrics, QPointF top_le
     painter.restore();
     x += box * 2.4;
     caption("残高");
+    if (!with_budget)
+        return;
+    draw_budget_mark(painter, x, x + box * 2.4, std::round(middle));
+    x += box * 2.4;
+    caption("予算");
 }
 
 // Grid lines at every step with their amounts on the left, and the line of 0 darker.
@@ -126,6 +143,18 @@ void draw_bars(QPainter& painter, const Plot& plot, const std::vector<MonthSumma
     }
 }
 
+// Beside each month's expense bar, a little wider than it, at the month's planned expense.
+void draw_budget_marks(QPainter& painter, const Plot& plot, const std::vector<std::optional<int64_t>>& budgets)
+{
+    const qreal width = std::round(std::min(plot.group_width() * 0.36, 30.0));
+    for (size_t i = 0; i < budgets.size(); ++i) {
+        if (!budgets[i])
+            continue;
+        const qreal centre = std::round(plot.centre(i));
+        draw_budget_mark(painter, centre - 2, centre + 1 + width + 4, std::round(plot.y(*budgets[i])));
+    }
+}
+
 void draw_balance_line(QPainter& painter, const Plot& plot, const std::vector<MonthSummaryRow>& months)
 {
     QPolygonF points;
@@ -172,7 +201,7 @@ void MonthBarChart::draw(QPainter& painter, const QRectF& area) const
     plot.rect = QRectF(QPointF(std::round(plot.rect.left()), std::round(plot.rect.top())),
                        QPointF(std::round(plot.rect.right()), std::round(plot.rect.bottom())));
 
-    draw_legend(painter, metrics, QPointF(plot.rect.left(), inner.top()));
+    draw_legend(painter, metrics, QPointF(plot.rect.left(), inner.top()), !m_bars.budgets.empty());
     painter.setPen(chart_ink::text);
     painter.drawText(
         QPointF(plot.rect.left() - label_gap - metrics.horizontalAdvance(unit_caption), inner.top() + metrics.ascent()),
@@ -187,6 +216,7 @@ void MonthBarChart::draw(QPainter& painter, const QRectF& area) const
     draw_value_axis(painter, plot, metrics);
     draw_month_labels(painter, plot, metrics, m_bars);
     draw_bars(painter, plot, m_bars.months);
+    draw_budget_marks(painter, plot, m_bars.budgets);
     draw_balance_line(painter, plot, m_bars.months);
 }
 

@@ -55,11 +55,20 @@ void ListView::apply_column_widths()
     for (size_t column = 0; column < m_model->columns().size(); ++column) {
         const int width = twips_to_pixels(m_model->columns()[column].twips, points, logicalDpiX()) + cell_margins;
         header()->resizeSection(static_cast<int>(column), width);
-        total += width;
+        if (!isColumnHidden(static_cast<int>(column)))
+            total += width;
     }
     const int frame = 2 * frameWidth();
     setMinimumWidth(total + frame + verticalScrollBar()->sizeHint().width());
     setMinimumHeight(header()->sizeHint().height() + visible_rows * (fontMetrics().height() + 4) + frame);
+}
+
+void ListView::set_column_shown(int column, bool shown)
+{
+    if (isColumnHidden(column) == !shown)
+        return;
+    setColumnHidden(column, !shown);
+    apply_column_widths();
 }
 
 std::vector<int> ListView::selected_rows() const

@@ -35,6 +35,8 @@ public:
     // Marks the row selected and current and scrolls it into view; −1 leaves no row selected.
     void select_row(int row);
     int row_count() const;
+    // Shows or hides a column; the list's least width follows the columns shown.
+    void set_column_shown(int column, bool shown);
     // The right-click menu: pops up where the right button is released over the list.
     void pop_up_on_right_release(QMenu* menu);
 

@@ -78,4 +78,11 @@ QString registered_batch_text(const Date& date, int lines)
     return QStringLiteral("登録しました: %1 %2件").arg(month_day(date)).arg(lines);
 }
 
+QString with_budget_warning(const QString& text, const std::optional<std::string>& warning)
+{
+    if (!warning)
+        return text;
+    return text + QStringLiteral("　") + QString::fromStdString(*warning);
+}
+
 }  // namespace tavelo

@@ -41,5 +41,8 @@ QString entry_note(const std::string& description, int32_t amount);
 QString registered_entry_text(const Date& date, const std::string& description, int32_t amount);
 // The status line after a batch: "登録しました: 11/25 3件".
 QString registered_batch_text(const Date& date, int lines);
+// A status line followed by the warning of a registration that took a category past its budget
+// ("食費の予算を1,200円超えました（12月）"), when there is one.
+QString with_budget_warning(const QString& text, const std::optional<std::string>& warning);
 
 }  // namespace tavelo

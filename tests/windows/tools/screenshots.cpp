@@ -44,6 +44,7 @@
 #include "windows/form_start.h"
 #include "windows/form_syusei1.h"
 #include "windows/form_tuki.h"
+#include "windows/form_yosan.h"
 #include "windows/ui/amount_box.h"
 #include "windows/ui/brand.h"
 #include "windows/ui/byte_limited_edit.h"
@@ -372,6 +373,38 @@ int main(int argc, char* argv[])
         kessan.show();
         kessan.navigator->select(0);
         shoot(&kessan, QStringLiteral("form_kessan_chart_empty"));
+    }
+
+    // Budgets: the 予算 window, the settlement's budget columns and bars, the month chart's marks.
+    {
+        MonthBudgets months;
+        auto plan = [&](bool expense, int16_t row, int32_t amount) {
+            months.fill(amount);
+            const auto& table = expense ? ledger.expense_categories : ledger.income_categories;
+            set_budget(ledger.budgets, {expense, row, table[static_cast<size_t>(row)].name, months});
+        };
+        plan(true, 1, 40000);   // 食費: over in most months
+        plan(true, 2, 12000);   // 光熱費
+        plan(true, 3, 85000);   // 住居費: just on plan
+        plan(true, 4, 8000);    // 通信費
+        months.fill(180000);
+        ledger.budgets.month_totals = months;
+        form_yosan yosan(context);
+        yosan.show();
+        yosan.lv_list->select_row(1);
+        shoot(&yosan, QStringLiteral("form_yosan"));
+        for (int16_t yearly : {int16_t(0), int16_t(-1)}) {
+            ledger.settlement_yearly = yearly;
+            form_kessan kessan(context);
+            kessan.show();
+            if (!yearly)
+                kessan.navigator->select(kessan.navigator->position_of(2026, 6));  // October
+            shoot(&kessan, yearly ? QStringLiteral("form_kessan_year_budget") : QStringLiteral("form_kessan_month_budget"));
+        }
+        form_tuki tuki(context);
+        tuki.pages->opt_graph->click();
+        shoot(&tuki, QStringLiteral("form_tuki_chart_budget"));
+        ledger.budgets = {};
     }
 
     shoot_modal(QStringLiteral("message_no_data"), [&] { dialogs.message(&menu, QStringLiteral("データ未登録です！")); });
