@@ -141,7 +141,7 @@ void form_syusei1::edit()
 
 void form_syusei1::form_input_show()
 {
-    m_input->exec();
+    m_context.dialogs.run_modal(*m_input);
     if (m_context.ledger.modal_result == 2) {
         setWindowState(windowState() | Qt::WindowMinimized);
         return;

@@ -5,9 +5,9 @@
 
 namespace tavelo {
 
-void open_print_window(AppContext& context, QWidget* parent)
+void open_print_window(AppContext& context, const PrintRequest& request, QWidget* parent)
 {
-    form_print window(context, parent);
+    form_print window(context, request, parent);
     context.dialogs.run_modal(window);
 }
 
