@@ -51,6 +51,8 @@ std::string two_wide_month(int month)
     return text.size() < 2 ? " " + text : text;
 }
 
+std::string month_total_label(int month) { return two_wide_month(month) + "月分合計"; }
+
 std::string fiscal_year_label(const Ledger& ledger, int fiscal_year)
 {
     const int first = ledger.start_month;

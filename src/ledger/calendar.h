@@ -46,6 +46,8 @@ int last_month_of_fiscal_year(const Ledger& ledger);
 std::string last_four_digits(int year);
 // A month right-aligned in two characters: " 4", "12".
 std::string two_wide_month(int month);
+// The label of a month's total row in the lists and the reports: " 4月分合計", "12月分合計".
+std::string month_total_label(int month);
 // "2000年度(2000年 4月～2001年 3月)"
 std::string fiscal_year_label(const Ledger& ledger, int fiscal_year);
 

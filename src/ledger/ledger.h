@@ -133,14 +133,11 @@ struct Ledger {
     // The monthly plans of budget.txt, the same for every year; read at start, kept by the 予算 window.
     Budgets budgets;
 
-    // Hand-over values between windows.
+    // Hand-over values of the correction between windows. The print request (PrintRequest) and the
+    // category detail's request (DetailRequest) travel as values instead.
     int16_t selected_index = -1;
     int16_t selected_month = 0;
-    int16_t settlement_yearly = 0;
     int16_t modal_result = 0;
-    int16_t report_kind = 0;
-    int16_t report_month = 0;
-    int16_t report_target = 0;
 };
 
 // The entry at a 1-based row number (a link).

@@ -132,6 +132,22 @@ void check_record(const Ledger& ledger, const EntryRecord& record)
     (void)record;
 }
 
+// Re-points the two sides of a place in a month's chain: the entry prev (the month's head when prev
+// is 0) is made to go on to after_prev, and the entry next (the month's tail when next is 0) to come
+// after before_next. Linking, unlinking and moving an entry are this with different rows.
+void join_neighbours(Ledger& ledger, MonthTotals& month, int16_t prev, int16_t after_prev, int16_t next,
+                     int16_t before_next)
+{
+    if (prev != 0)
+        entry_at_link(ledger, prev).next = after_prev;
+    else
+        month.head = after_prev;
+    if (next != 0)
+        entry_at_link(ledger, next).prev = before_next;
+    else
+        month.tail = before_next;
+}
+
 // Links row number n into the chain of slot s right after `after` (0 = at the head).
 void link_after(Ledger& ledger, int slot, int16_t n, int16_t after)
 {
@@ -139,28 +155,13 @@ void link_after(Ledger& ledger, int slot, int16_t n, int16_t after)
     auto& entry = entry_at_link(ledger, n);
     entry.prev = after;
     entry.next = static_cast<int16_t>(after != 0 ? entry_at_link(ledger, after).next : month.head);
-    if (after != 0)
-        entry_at_link(ledger, after).next = n;
-    else
-        month.head = n;
-    if (entry.next != 0)
-        entry_at_link(ledger, entry.next).prev = n;
-    else
-        month.tail = n;
+    join_neighbours(ledger, month, after, n, entry.next, n);
 }
 
 void unlink(Ledger& ledger, int16_t link)
 {
     const auto& entry = entry_at_link(ledger, link);
-    auto& month = ledger.months[entry.month_slot];
-    if (entry.prev != 0)
-        entry_at_link(ledger, entry.prev).next = entry.next;
-    else
-        month.head = entry.next;
-    if (entry.next != 0)
-        entry_at_link(ledger, entry.next).prev = entry.prev;
-    else
-        month.tail = entry.prev;
+    join_neighbours(ledger, ledger.months[entry.month_slot], entry.prev, entry.next, entry.next, entry.prev);
 }
 
 // Moves the last row into the freed row `row` and re-points whatever named it.
@@ -171,15 +172,7 @@ void fill_gap_with_last_row(Ledger& ledger, int16_t row)
         return;
     auto& moved = entry_at_link(ledger, row);
     moved = std::move(entry_at_link(ledger, last));
-    auto& month = ledger.months[moved.month_slot];
-    if (moved.prev != 0)
-        entry_at_link(ledger, moved.prev).next = row;
-    else
-        month.head = row;
-    if (moved.next != 0)
-        entry_at_link(ledger, moved.next).prev = row;
-    else
-        month.tail = row;
+    join_neighbours(ledger, ledger.months[moved.month_slot], moved.prev, row, moved.next, row);
 }
 
 // The entry a new entry of this day follows: the last of the same or an earlier day (0 = none, the

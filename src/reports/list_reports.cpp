@@ -72,7 +72,7 @@ std::string detail_entry_line(const DetailEntryRow& row)
 
 std::string detail_month_line(const DetailMonthRow& row)
 {
-    return "│      │" + two_wide_month(row.month) + "月分合計" + "                │" +
+    return "│      │" + month_total_label(row.month) + "                │" +
            amount_field(row.amount, AmountMask::grouped) + "│";
 }
 

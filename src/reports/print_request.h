@@ -1,4 +1,4 @@
-// The print request a view leaves for the print window, and the lines a report yields for it.
+// The print request a view hands to the print window, and the lines a report yields for it.
 #pragma once
 
 #include <cstddef>
@@ -31,9 +31,6 @@ struct PrintRequest {
     int16_t report_month = 0;   // fiscal slot 0..11, or 12 (year_row) for the whole year
     int16_t report_target = 0;  // account row (kind 1) or category code (kinds 6, 7)
 };
-
-// The hand-over values report_kind, report_month and report_target of the ledger.
-PrintRequest print_request_of(const Ledger& ledger);
 
 // A report's lines, UTF-8 without line ends, in printing order.
 struct ReportLines {

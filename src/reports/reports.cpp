@@ -2,11 +2,6 @@
 
 namespace tavelo {
 
-PrintRequest print_request_of(const Ledger& ledger)
-{
-    return {ledger.report_kind, ledger.report_month, ledger.report_target};
-}
-
 void print_report(const Ledger& ledger, const PrintRequest& request, OutputChannel& channel)
 {
     switch (request.report_kind) {

@@ -66,7 +66,7 @@ void tuki_print(const Ledger& ledger, OutputChannel& out)
     for (std::string_view line : {month_top, month_head, month_rule})
         out.print_line(line);
     for (const MonthSummaryRow& row : summary.months)
-        out.print_line(month_summary_line(two_wide_month(row.month) + "月分合計", row));
+        out.print_line(month_summary_line(month_total_label(row.month), row));
     out.set_no_page_break();
     out.print_line(month_dots);
     out.print_line(month_summary_line("合計", summary.year));

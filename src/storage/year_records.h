@@ -2,7 +2,7 @@
 // and written here, and the rules for reading stored records into the ledger's year part. The bytes
 // are split into lines as they are (CR and LF are never part of a double-byte character); a line is
 // decoded from CP932 before it is split into fields, or only its description is, where the line has
-// the plain shape of a written record. Loading and saving the files is year_file.h's.
+// the plain shape of a written record (plain_run.h). Loading and saving the files is year_file.h's.
 #pragma once
 
 #include <array>
@@ -85,33 +85,14 @@ std::optional<StoredRecord> parse_record(const std::vector<std::string>& fields,
 // The same into record, taking the description out of fields (which is left spent); false for nullopt.
 bool parse_record(std::vector<std::string>& fields, bool keep_line_breaks, StoredRecord& record);
 
-// The fast way through a year file's CP932 bytes: a run of lines that have the shape every written
-// record has ("date","description",kind,category,account,amount with an ASCII date, no quote inside a
-// field but "" pairs in the description, no backslash character), read straight from their bytes, the
-// descriptions of the whole run decoded in one call. A run ends before the first line that lacks that
-// shape or has bytes that are not CP932: the general reader (read_record and parse_record) takes that
-// line, and gives the same result for every line a run takes.
-class PlainRun {
-public:
-    // When the run is spent, reads a new one from the cursor's line on and moves the cursor past it.
-    // True while the run has a record left.
-    bool fill(DecodingCursor& lines);
-    // The run's next record; false when it is spent.
-    bool take(StoredRecord& record);
-
-private:
-    size_t gather(DecodingCursor& lines);
-    size_t decode_each(size_t gathered);
-
-    std::vector<StoredRecord> records_;  // the run's records, descriptions not yet taken
-    std::vector<bool> doubled_;          // whether a description holds "" pairs
-    std::string raw_;                    // the run's descriptions as written, each ended by a CR
-    std::string text_;                   // room for them decoded
-    size_t text_size_ = 0;
-    size_t text_next_ = 0;
-    size_t size_ = 0;
-    size_t next_ = 0;
-};
+// The rules for a record's numbers that every reader shares (the general one above and PlainRun,
+// plain_run.h). read_record_number reads an optional minus and the digits after it from p up to
+// end, leaving p after them; false when there is no digit or the value leaves 32 bits (leading zeros
+// are digits like any other). take_record_numbers converts the date and the four numbers (kind,
+// category, account, amount) as parse_record does; the description is the caller's. False when a
+// number does not fit its field.
+bool read_record_number(const char*& p, const char* end, int64_t& value);
+bool take_record_numbers(std::string_view date, const std::array<int64_t, 4>& numbers, StoredRecord& record);
 
 // True when the record cannot belong to this ledger: month outside 1..12, a day past the month's
 // length (29 February always passes, day 0 too), kind outside 1..6, or a category or account that is

@@ -163,8 +163,7 @@ void form_aridaka::show_difference()
 
 void form_aridaka::cmd_print_Click()
 {
-    m_context.ledger.report_kind = report_holdings;
-    open_print_window(m_context, this);
+    open_print_window(m_context, {report_holdings, 0, 0}, this);
 }
 
 void form_aridaka::cmd_syogo_Click()

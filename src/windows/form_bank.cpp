@@ -103,20 +103,14 @@ void form_bank::bank_hyoji()
 
 void form_bank::menu_sum_Click()
 {
-    int64_t deposits = 0;
-    int64_t withdrawals = 0;
-    for (int row : lv_bank->selected_rows()) {
-        deposits += m_model->row(row).deposit;
-        withdrawals += m_model->row(row).withdrawal;
-    }
+    const auto [deposits, withdrawals] =
+        selected_sums(*lv_bank, *m_model, &PassbookRow::deposit, &PassbookRow::withdrawal);
     show_selection_sum(m_context.dialogs, this, income_expense_sum_text(deposits, withdrawals));
 }
 
 void form_bank::cmd_print_Click()
 {
-    m_context.ledger.report_kind = report_bank_ledger;
-    m_context.ledger.report_target = static_cast<int16_t>(cmb_bank->currentIndex());
-    open_print_window(m_context, this);
+    open_print_window(m_context, {report_bank_ledger, 0, static_cast<int16_t>(cmb_bank->currentIndex())}, this);
 }
 
 }  // namespace tavelo

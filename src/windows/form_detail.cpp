@@ -56,13 +56,14 @@ std::vector<DetailListRow> month_rows(const CategoryDetail& detail)
 {
     std::vector<DetailListRow> rows;
     for (const DetailMonthRow& month : detail.months)
-        rows.push_back({month.month, 0, true, two_wide_month(month.month) + "月分合計", month.amount});
+        rows.push_back({month.month, 0, true, month_total_label(month.month), month.amount});
     return rows;
 }
 
 }  // namespace
 
-form_detail::form_detail(AppContext& context, QWidget* parent) : QDialog(parent), m_context(context)
+form_detail::form_detail(AppContext& context, const DetailRequest& request, QWidget* parent)
+    : QDialog(parent), m_context(context), m_request(request)
 {
     Ledger& ledger = m_context.ledger;
     ledger.modal_result = 0;
@@ -114,16 +115,16 @@ form_detail::form_detail(AppContext& context, QWidget* parent) : QDialog(parent)
     if (whole_year) {
         lbl_nen->setText(QString::fromStdString(fiscal_year_label(ledger, ledger.shown_year)));
     } else {
-        const int slot = slot_of_month(ledger, ledger.selected_month);
+        const int slot = slot_of_month(ledger, m_request.selected_month);
         lbl_tuki->setText(QString::fromStdString(month_text(ledger, ledger.shown_year, slot)));
     }
-    const bool expense = ledger.selected_index >= expense_target_base;
+    const bool expense = m_request.selected_index >= expense_target_base;
     m_side = expense ? 1 : 0;
-    m_row = expense ? ledger.selected_index - expense_target_base : ledger.selected_index;
+    m_row = expense ? m_request.selected_index - expense_target_base : m_request.selected_index;
     const auto& table = expense ? ledger.expense_categories : ledger.income_categories;
     if (m_row >= 0 && m_row < static_cast<int>(table.size()))
         lbl_teki->setText(QString::fromStdString(table[static_cast<size_t>(m_row)].name));
-    detail_hyoji(ledger.selected_month, m_side, m_row);
+    detail_hyoji(m_request.selected_month, m_side, m_row);
 
     connect(opt_itiran, &QRadioButton::clicked, this, &form_detail::refill);
     connect(opt_tuki, &QRadioButton::clicked, this, &form_detail::refill);
@@ -133,9 +134,9 @@ form_detail::form_detail(AppContext& context, QWidget* parent) : QDialog(parent)
     connect(cmd_return, &QPushButton::clicked, this, &form_detail::reject);
 }
 
-bool form_detail::yearly() const { return m_context.ledger.settlement_yearly == -1; }
+bool form_detail::yearly() const { return m_request.settlement_yearly == -1; }
 
-void form_detail::refill() { detail_hyoji(m_context.ledger.selected_month, m_side, m_row); }
+void form_detail::refill() { detail_hyoji(m_request.selected_month, m_side, m_row); }
 
 void form_detail::detail_hyoji(int tuki, int side, int row)
 {
@@ -154,19 +155,15 @@ void form_detail::detail_hyoji(int tuki, int side, int row)
 
 void form_detail::menu_sum_Click()
 {
-    int64_t sum = 0;
-    for (int row : lv_detail->selected_rows())
-        sum += m_model->row(row).amount;
+    const auto [sum] = selected_sums(*lv_detail, *m_model, &DetailListRow::amount);
     show_selection_sum(m_context.dialogs, this, amount_sum_text(sum));
 }
 
 void form_detail::cmd_print_Click()
 {
-    Ledger& ledger = m_context.ledger;
-    ledger.report_kind = yearly() && opt_tuki->isChecked() ? report_detail_totals : report_detail_entries;
-    ledger.report_month = static_cast<int16_t>(yearly() ? year_row : slot_of_month(ledger, ledger.selected_month));
-    ledger.report_target = ledger.selected_index;
-    open_print_window(m_context, this);
+    const int16_t kind = yearly() && opt_tuki->isChecked() ? report_detail_totals : report_detail_entries;
+    const auto month = static_cast<int16_t>(yearly() ? year_row : slot_of_month(m_context.ledger, m_request.selected_month));
+    open_print_window(m_context, {kind, month, m_request.selected_index}, this);
 }
 
 void form_detail::reject()

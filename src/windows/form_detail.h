@@ -1,7 +1,7 @@
 // The category detail: the entries of one income or expense category in the settlement's period, or
 // for a whole year its twelve monthly totals ("一覧" / "月別"), with the category's total. Opened
-// modally by the settlement, which has set selected_index (the category code), selected_month and
-// settlement_yearly. The rows are category_detail_rows'; the window never changes the ledger.
+// modally by the settlement with a DetailRequest. The rows are category_detail_rows'; the window
+// never changes the ledger.
 #pragma once
 
 #include <QDialog>
@@ -21,6 +21,13 @@ namespace tavelo {
 
 class ListView;
 
+// What the settlement asks the detail to show.
+struct DetailRequest {
+    int16_t selected_index = 0;     // the category code: its row, or expense_target_base + row for an expense
+    int16_t selected_month = 0;     // the calendar month 1..12 the settlement shows (monthly mode)
+    int16_t settlement_yearly = 0;  // −1: the settlement shows whole years, 0: months
+};
+
 // One row of the detail list: an entry, or in the monthly-totals view a month's total.
 struct DetailListRow {
     int16_t month = 0;
@@ -35,12 +42,13 @@ class form_detail : public QDialog {
 public:
     enum Column { col_date, col_description, col_amount };
 
-    explicit form_detail(AppContext& context, QWidget* parent = nullptr);
+    form_detail(AppContext& context, const DetailRequest& request, QWidget* parent = nullptr);
 
     // Fills the list and the total for the category (side 0 income, 1 expense; its row) in calendar
     // month tuki, or in the whole year in yearly mode.
     void detail_hyoji(int tuki, int side, int row);
     const RowTableModel<DetailListRow>& rows() const { return *m_model; }
+    const DetailRequest& request() const { return m_request; }
 
     QLabel* lbl_nen;
     QLabel* lbl_tuki;
@@ -68,6 +76,7 @@ private:
     bool yearly() const;
 
     AppContext& m_context;
+    const DetailRequest m_request;
     RowTableModel<DetailListRow>* m_model;
     int m_side = 0;
     int m_row = 0;

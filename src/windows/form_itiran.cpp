@@ -108,20 +108,14 @@ void form_itiran::list_hyoji(int tuki)
 
 void form_itiran::menu_sum_Click()
 {
-    int64_t income = 0;
-    int64_t expense = 0;
-    for (int row : lv_itiran->selected_rows()) {
-        income += m_model->row(row).income;
-        expense += m_model->row(row).expense;
-    }
+    const auto [income, expense] =
+        selected_sums(*lv_itiran, *m_model, &MonthlyListRow::income, &MonthlyListRow::expense);
     show_selection_sum(m_context.dialogs, this, income_expense_sum_text(income, expense));
 }
 
 void form_itiran::cmd_print_Click()
 {
-    m_context.ledger.report_kind = report_monthly_list;
-    m_context.ledger.report_month = m_slot;
-    open_print_window(m_context, this);
+    open_print_window(m_context, {report_monthly_list, m_slot, 0}, this);
 }
 
 }  // namespace tavelo

@@ -59,8 +59,8 @@ std::vector<ListColumn> settlement_columns(const char* heading)
 
 }  // namespace
 
-form_kessan::form_kessan(AppContext& context, QWidget* parent)
-    : ViewWindow(parent), m_context(context), m_yearly(context.ledger.settlement_yearly == -1)
+form_kessan::form_kessan(AppContext& context, int16_t settlement_yearly, QWidget* parent)
+    : ViewWindow(parent), m_context(context), m_yearly(settlement_yearly == -1)
 {
     navigator = new PeriodNavigator(context, m_yearly ? PeriodListKind::years : PeriodListKind::months,
                                     PeriodNavigator::Buttons::all_four, this);
@@ -172,11 +172,11 @@ void form_kessan::cmd_enabled()
 
 void form_kessan::kessan_hyoji(int tuki)
 {
-    Ledger& ledger = m_context.ledger;
+    const Ledger& ledger = m_context.ledger;
     int period = year_row;
     if (!m_yearly) {
         period = slot_of_month(ledger, tuki);
-        ledger.selected_month = static_cast<int16_t>(tuki);
+        m_selected_month = static_cast<int16_t>(tuki);
     }
     std::optional<Settlement> settlement = settlement_rows(ledger, period);
     if (!settlement)
@@ -242,14 +242,15 @@ void form_kessan::detail_show()
     if (row < 0)
         return;
     const int16_t category = rows(side).row(row).category;
-    m_context.ledger.selected_index = static_cast<int16_t>(side == side_out ? expense_target_base + category : category);
-    m_detail = std::make_unique<form_detail>(m_context, this);
+    const DetailRequest request{static_cast<int16_t>(side == side_out ? expense_target_base + category : category),
+                                m_selected_month, settlement_yearly()};
+    m_detail = std::make_unique<form_detail>(m_context, request, this);
     run_detail();
 }
 
 void form_kessan::run_detail()
 {
-    m_detail->exec();
+    m_context.dialogs.run_modal(*m_detail);
     if (m_context.ledger.modal_result == 1) {
         setWindowState(windowState() | Qt::WindowMinimized);
         return;
@@ -266,17 +267,13 @@ void form_kessan::restored()
 void form_kessan::menu_sum_Click()
 {
     const auto side = static_cast<Side>(m_list_side);
-    int64_t sum = 0;
-    for (int row : list(side)->selected_rows())
-        sum += rows(side).row(row).amount;
+    const auto [sum] = selected_sums(*list(side), rows(side), &SettlementRow::amount);
     show_selection_sum(m_context.dialogs, this, settlement_sum_text(sum, side == side_in ? m_in_total : m_out_total));
 }
 
 void form_kessan::cmd_print_Click()
 {
-    m_context.ledger.report_kind = report_settlement;
-    m_context.ledger.report_month = m_slot;
-    open_print_window(m_context, this);
+    open_print_window(m_context, {report_settlement, m_slot, 0}, this);
 }
 
 }  // namespace tavelo

@@ -34,8 +34,8 @@ public:
     enum Column { col_name, col_amount, col_share, col_budget, col_remaining, col_bar };
     enum Side : int16_t { side_in = 0, side_out = 1 };
 
-    // The mode follows settlement_yearly (−1: whole years, 0: months) for as long as the window is open.
-    explicit form_kessan(AppContext& context, QWidget* parent = nullptr);
+    // settlement_yearly chooses the mode (−1: whole years, 0: months) for as long as the window is open.
+    form_kessan(AppContext& context, int16_t settlement_yearly, QWidget* parent = nullptr);
     ~form_kessan() override;
 
     // Refills both lists for the period m_slot and disables "詳細".
@@ -51,6 +51,7 @@ public:
     ListView* list(Side side) const;
     // The detail window while it is open or minimised with this window.
     form_detail* detail() const { return m_detail.get(); }
+    int16_t settlement_yearly() const { return m_yearly ? -1 : 0; }
 
     PeriodNavigator* navigator;
     QComboBox* cmb_nen;
@@ -95,6 +96,7 @@ private:
 
     AppContext& m_context;
     bool m_yearly;
+    int16_t m_selected_month = 0;  // the calendar month shown in monthly mode
     RowTableModel<SettlementRow>* m_in_model;
     RowTableModel<SettlementRow>* m_out_model;
     int64_t m_in_total = 0;

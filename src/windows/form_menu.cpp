@@ -168,16 +168,14 @@ void form_menu::cmd_kessan_tuki_Click()
 {
     if (!data_recorded())
         return;
-    m_context.ledger.settlement_yearly = 0;
-    open_child(new form_kessan(m_context));
+    open_child(new form_kessan(m_context, 0));
 }
 
 void form_menu::cmd_kessan_nen_Click()
 {
     if (!data_recorded())
         return;
-    m_context.ledger.settlement_yearly = -1;
-    open_child(new form_kessan(m_context));
+    open_child(new form_kessan(m_context, -1));
 }
 
 void form_menu::cmd_syusei_Click()

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "windows/ui/dialogs.h"
 #include "windows/ui/style.h"
 
 namespace tavelo {
@@ -42,10 +43,10 @@ form_msgbox::form_msgbox(Ledger& ledger, QWidget* owner)
     m_ledger.modal_result = 0;
 }
 
-DamagedYearAnswer form_msgbox::ask(const QString& message)
+DamagedYearAnswer form_msgbox::ask(Dialogs& dialogs, const QString& message)
 {
     lbl_msg->setText(message);
-    exec();
+    dialogs.run_modal(*this);
     return damaged_year_answer(m_ledger.modal_result);
 }
 

@@ -12,6 +12,8 @@ class QPushButton;
 
 namespace tavelo {
 
+class Dialogs;
+
 class form_msgbox : public QDialog {
     Q_OBJECT
 public:
@@ -22,8 +24,8 @@ public:
     QPushButton* cmd_patch;
     QPushButton* cmd_cancel;
 
-    // Sets the message, shows the dialog modally and returns what modal_result says.
-    DamagedYearAnswer ask(const QString& message);
+    // Sets the message, shows the dialog modally through dialogs and returns what modal_result says.
+    DamagedYearAnswer ask(Dialogs& dialogs, const QString& message);
 
 private slots:
     void cmd_retry_Click();

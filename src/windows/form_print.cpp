@@ -45,9 +45,10 @@ void keep_preview_to_viewing(QPrintPreviewDialog& preview)
 
 }  // namespace
 
-form_print::form_print(AppContext& context, QWidget* owner)
+form_print::form_print(AppContext& context, const PrintRequest& request, QWidget* owner)
     : QDialog(owner),
       m_context(context),
+      m_request(request),
       m_own_printers(context.printers ? nullptr : std::make_unique<CupsPrinters>()),
       m_printers(context.printers ? *context.printers : *m_own_printers)
 {
@@ -173,7 +174,7 @@ void form_print::write_report(OutputChannel& channel) const
             channel.print_line(line);
         return;
     }
-    print_report(m_context.ledger, print_request_of(m_context.ledger), channel);
+    print_report(m_context.ledger, m_request, channel);
 }
 
 std::optional<QString> form_print::file_save(const QString& path, const QString& filter)
@@ -229,7 +230,7 @@ void form_print::cmd_preview_Click()
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* shown) {
         draw_report(*shown, [this](OutputChannel& channel) { write_report(channel); });
     });
-    preview.exec();
+    m_context.dialogs.run_modal(preview);
 }
 
 }  // namespace tavelo

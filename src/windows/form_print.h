@@ -1,8 +1,6 @@
-// The print window: a printer and a paper size, or a file, for the report the print request of
-// the ledger names (report_kind, report_month, report_target). A view fills the request and opens
-// it modally:
-//     form_print dialog(context, this);
-//     dialog.exec();
+// The print window: a printer and a paper size, or a file, for the report a print request names
+// (report_kind, report_month, report_target). A view opens it modally through open_print_window:
+//     open_print_window(context, {report_monthly_list, slot, 0}, this);
 // It closes itself after the output, after キャンセル and after a cancelled save dialog. The
 // reports themselves come from the core; printers are reached through Printers.
 #pragma once
@@ -13,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "reports/print_request.h"
 #include "windows/app_context.h"
 #include "windows/print/printers.h"
 
@@ -30,7 +29,7 @@ class form_print : public QDialog {
 public:
     // Lists the printers anew: the default one is preselected, A4, no file. The printers are
     // context.printers, or the CUPS printers when that is null.
-    explicit form_print(AppContext& context, QWidget* owner = nullptr);
+    form_print(AppContext& context, const PrintRequest& request, QWidget* owner = nullptr);
     ~form_print() override;
 
     // Prints these lines instead of the report the ledger's request names (検索, 年次推移: reports
@@ -39,6 +38,7 @@ public:
 
     // The name filters of the save dialog, the first one preselected.
     static QString file_filters();
+    const PrintRequest& request() const { return m_request; }
 
     QGroupBox* frm_printer;
     QLabel* Label2;
@@ -71,6 +71,7 @@ private:
     std::optional<QString> file_save(const QString& path, const QString& filter);
 
     AppContext& m_context;
+    const PrintRequest m_request;
     std::unique_ptr<Printers> m_own_printers;
     Printers& m_printers;
     PrinterList m_list;

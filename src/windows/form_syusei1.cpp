@@ -155,7 +155,7 @@ void form_syusei1::form_input_show()
 {
     // Shown again, the entry window is no longer minimised, whichever way it closes this time.
     m_correction.modal_result = 0;
-    m_input->exec();
+    m_context.dialogs.run_modal(*m_input);
     if (m_correction.modal_result == 2) {
         setWindowState(windowState() | Qt::WindowMinimized);
         return;

@@ -105,8 +105,7 @@ void form_tuki::tuki_hyoji()
 
 void form_tuki::cmd_print_Click()
 {
-    m_context.ledger.report_kind = report_month_summary;
-    open_print_window(m_context, this);
+    open_print_window(m_context, {report_month_summary, 0, 0}, this);
 }
 
 }  // namespace tavelo

@@ -248,9 +248,7 @@ void form_yosan::cmd_print_Click()
 {
     if (m_changed && !save())
         return;
-    m_context.ledger.report_kind = report_budget;
-    m_context.ledger.report_month = static_cast<int16_t>(navigator->slot());
-    open_print_window(m_context, this);
+    open_print_window(m_context, {report_budget, static_cast<int16_t>(navigator->slot()), 0}, this);
 }
 
 void form_yosan::closeEvent(QCloseEvent* event)

@@ -12,21 +12,21 @@ namespace tavelo {
 StartSettings WindowPrompts::ask_start_settings()
 {
     form_start window(m_owner);
-    window.exec();
+    m_dialogs.run_modal(window);
     return window.settings();
 }
 
 std::string WindowPrompts::ask_main_bank()
 {
     form_mainbank window(m_dialogs, m_owner);
-    window.exec();
+    m_dialogs.run_modal(window);
     return window.name();
 }
 
 DamagedYearAnswer WindowPrompts::ask_damaged_year(const std::string& message)
 {
     form_msgbox window(m_ledger, m_owner);
-    return window.ask(QString::fromStdString(message));
+    return window.ask(m_dialogs, QString::fromStdString(message));
 }
 
 void WindowPrompts::report_fatal(const std::string& message)

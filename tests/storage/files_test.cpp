@@ -102,7 +102,8 @@ TEST(AtomicWrite, WithoutHardLinksThePreviousFilesAreKeptByCopies)
     EXPECT_EQ(error->path, year);
     EXPECT_EQ(folder_snapshot(folder.path()), old_files) << "no copy or temporary file is left either";
 
-    const WriteFault no_links{.no_hard_links = true};
+    WriteFault no_links;
+    no_links.no_hard_links = true;
     ASSERT_FALSE(replace_files_atomically({{definitions, "new definitions"}, {year, "new year"}}, &no_links));
     EXPECT_EQ(folder_snapshot(folder.path()),
               (std::map<std::string, std::string>{{"zenmo.def", "new definitions"}, {"2005.zmo", "new year"}}));

@@ -174,10 +174,11 @@ private slots:
         QCOMPARE(w.rows().headerData(form_bank::col_deposit, Qt::Horizontal).toString(), QStringLiteral("入金"));
         w.cmb_bank->setCurrentIndex(1);
         const QString path = f.folder.filePath(QStringLiteral("bank.txt"));
-        print_to_file(f, path);
+        PrintRequest asked;
+        print_to_file(f, path, &asked);
         w.cmd_print->click();
-        QCOMPARE(f.ledger.report_kind, report_bank_ledger);
-        QCOMPARE(f.ledger.report_target, 1);
+        QCOMPARE(asked.report_kind, report_bank_ledger);
+        QCOMPARE(asked.report_target, 1);
         const QByteArray expected = report_bytes(f.ledger, {report_bank_ledger, 0, 1});
         QVERIFY(expected.contains(to_cp932("ゆうちょ").value().c_str()));
         QCOMPARE(read_file(path), expected);
@@ -198,9 +199,10 @@ private slots:
         QVERIFY(!w.vsc->isEnabled());
 
         const QString path = f.folder.filePath(QStringLiteral("aridaka.txt"));
-        print_to_file(f, path);
+        PrintRequest asked;
+        print_to_file(f, path, &asked);
         w.cmd_print->click();
-        QCOMPARE(f.ledger.report_kind, report_holdings);
+        QCOMPARE(asked.report_kind, report_holdings);
         QCOMPARE(read_file(path), report_bytes(f.ledger, {report_holdings, 0, 0}));
         QVERIFY(w.isVisible());
 
@@ -261,16 +263,17 @@ private slots:
         QTest::addColumn<QString>("question");
         QTest::addColumn<QString>("posted");  // description = kind category amount, or empty
         QTest::addColumn<QString>("cash_after");
+        QTest::addColumn<QString>("total_after");  // cash and the 5,000 deposited
         QTest::newRow("less") << "10800" << true << "-1,200"
                               << "手元の現金が1,200円足りません。\n「使途不明金」1,200円を今日の出金として登録します。\nこれでいいですか？"
-                              << "使途不明金=2 雑費 1200" << "10,800";
+                              << "使途不明金=2 雑費 1200" << "10,800" << "15,800";
         QTest::newRow("more") << "12300" << true << "300"
                               << "手元の現金が300円多くあります。\n「現金過不足」300円を今日の入金として登録します。\nこれでいいですか？"
-                              << "現金過不足=1 雑益 300" << "12,300";
+                              << "現金過不足=1 雑益 300" << "12,300" << "17,300";
         QTest::newRow("less, not confirmed") << "500" << false << "-11,500"
                                              << "手元の現金が11,500円足りません。\n「使途不明金」11,500円を今日の出金として登録します。\nこれでいいですか？"
-                                             << "" << "12,000";
-        QTest::newRow("equal") << "12000" << true << "0" << "" << "" << "12,000";
+                                             << "" << "12,000" << "17,000";
+        QTest::newRow("equal") << "12000" << true << "0" << "" << "" << "12,000" << "17,000";
     }
     void the_wallet_count_posts_the_difference_today()
     {
@@ -280,6 +283,7 @@ private slots:
         QFETCH(QString, question);
         QFETCH(QString, posted);
         QFETCH(QString, cash_after);
+        QFETCH(QString, total_after);
         WindowFixture f;
         wallet(f);
         const int16_t entries = f.ledger.entry_count;
@@ -299,6 +303,7 @@ private slots:
         QCOMPARE(f.dialogs.questions, question.isEmpty() ? QStringList() : QStringList{question});
         QVERIFY(f.dialogs.messages.isEmpty());
         QCOMPARE(w.lbl_genkin->text(), cash_after);
+        QCOMPARE(w.lbl_kei->text(), total_after);
 
         if (posted.isEmpty()) {
             QCOMPARE(f.ledger.entry_count, entries);
@@ -322,7 +327,6 @@ private slots:
         QCOMPARE(saved_descriptions(f, 2026).last(), december.first());
         QCOMPARE(w.lbl_sagaku->text(), QStringLiteral("0"));
         QVERIFY(!w.cmd_syogo->isEnabled());
-        QCOMPARE(w.lbl_kei->text(), QString::fromStdString(format_amount(f.ledger.total_balance)));
     }
 
     void the_wallet_count_loads_todays_year_first()

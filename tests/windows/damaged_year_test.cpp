@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 #include <QtTest>
 
 #include "ledger/posting.h"
@@ -57,23 +56,6 @@ QString make_damaged_year(WindowFixture& fixture)
     return path;
 }
 
-// Presses the given buttons of form_msgbox, one per showing, and records the messages shown.
-struct MsgboxUser {
-    QStringList presses;
-    QStringList messages;
-    void next()
-    {
-        QTimer::singleShot(0, [this] {
-            auto* box = qobject_cast<form_msgbox*>(QApplication::activeModalWidget());
-            QVERIFY(box);
-            messages.append(box->lbl_msg->text());
-            const QString button = presses.takeFirst();
-            if (!presses.isEmpty())
-                next();
-            box->findChild<QPushButton*>(button)->click();
-        });
-    }
-};
 
 }  // namespace
 
@@ -106,12 +88,17 @@ private slots:
         QVERIFY(load_definitions(storage, ledger).ok());
         ledger.shown_year = year;
 
-        MsgboxUser user{presses, {}};
-        const int shown = presses.size();
-        user.next();
+        // Presses the given buttons of form_msgbox, one per showing, and records the messages shown.
+        QStringList messages;
+        for (const QString& button : presses)
+            dialogs.answer_window<form_msgbox>([&messages, button](form_msgbox& box) {
+                messages.append(box.lbl_msg->text());
+                box.findChild<QPushButton*>(button)->click();
+            });
         QCOMPARE(load_year(storage, ledger).status, status);
-        QCOMPARE(user.messages.size(), shown);
-        QCOMPARE(user.messages.constFirst(), QStringLiteral("ファイル") + path + QStringLiteral("は異常です！"));
+        QCOMPARE(dialogs.unanswered, 0);
+        QCOMPARE(messages.size(), presses.size());
+        QCOMPARE(messages.constFirst(), QStringLiteral("ファイル") + path + QStringLiteral("は異常です！"));
         QCOMPARE(QFile::exists(QString::fromStdString(fixture.context.data_folder) + "/2026.bak"), backup);
         if (status == StorageStatus::ok)
             QCOMPARE(ledger.months[year_row].income, 1300);

@@ -8,17 +8,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QProcess>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTextBrowser>
-#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QtTest>
-#include <functional>
 
 #include "support/entry_windows.h"
+#include "support/modal_answers.h"
 #include "support/review_windows.h"
 #include "windows/form_input.h"
 #include "windows/form_menu.h"
@@ -36,22 +37,6 @@ using namespace tavelo;
 using namespace tavelo::test_support;
 
 namespace {
-
-// Runs `act` on the modal window once it is up (polled, since it comes up inside a nested loop).
-void when_modal_up(std::function<void(QWidget*)> act)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        act(modal);
-    });
-    timer->start();
-}
 
 void show_active(QWidget& window)
 {
@@ -78,7 +63,7 @@ private slots:
         QtDialogs dialogs;
         QStringList buttons;
         QStringList labels;
-        when_modal_up([&](QWidget* modal) {
+        ModalAnswers answers({[&](QWidget* modal) {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
             QVERIFY(dialog);
             for (QAbstractButton* button : dialog->findChild<QDialogButtonBox*>()->buttons())
@@ -86,8 +71,9 @@ private slots:
             labels = {dialog->labelText(QFileDialog::LookIn), dialog->labelText(QFileDialog::FileName),
                       dialog->labelText(QFileDialog::FileType)};
             dialog->reject();
-        });
+        }});
         QCOMPARE(dialogs.open_file(nullptr, QStringLiteral("CSV読込"), QString()), QString());
+        QCOMPARE(answers.failure(), QString());
         QCOMPARE(sorted(buttons), sorted({QStringLiteral("開く(&O)"), QStringLiteral("キャンセル")}));
         QCOMPARE(labels, (QStringList{QStringLiteral("アドレス:"), QStringLiteral("ファイル名(&N):"),
                                       QStringLiteral("ファイルの種類:")}));
@@ -181,17 +167,19 @@ private slots:
         second->setFocus();
 
         QtDialogs dialogs;
-        when_modal_up([](QWidget* modal) { static_cast<QDialog*>(modal)->done(0); });
+        QDialog window(&owner);
+        auto* field = new QLineEdit(&window);
+        ModalAnswers answers({[](QWidget* modal) { static_cast<QDialog*>(modal)->done(0); },
+                              [field](QWidget* modal) {
+                                  field->setFocus();
+                                  static_cast<QDialog*>(modal)->accept();
+                              }});
         dialogs.message(&owner, QStringLiteral("データ未登録です！"));
         QTRY_COMPARE(QApplication::focusWidget(), second);
 
-        QDialog window(&owner);
-        auto* field = new QLineEdit(&window);
-        when_modal_up([field](QWidget* modal) {
-            field->setFocus();
-            static_cast<QDialog*>(modal)->accept();
-        });
         dialogs.run_modal(window);
+        QCOMPARE(answers.failure(), QString());
+        QCOMPARE(answers.left(), size_t(0));
         QTRY_COMPARE(QApplication::focusWidget(), second);
         QVERIFY(owner.isActiveWindow());
     }
@@ -294,7 +282,10 @@ private slots:
         }
         HelpOpener started(page, {QStringLiteral("true")});
         QVERIFY(started.open());
-        QTest::qWait(300);
+        auto* browser = started.findChild<QProcess*>();
+        QVERIFY(browser);
+        QSignalSpy ended(browser, &QProcess::finished);
+        QVERIFY2(ended.wait(20000), "the browser command did not end");
         QVERIFY(!started.window());
         QVERIFY(!HelpOpener(QString()).open());
     }

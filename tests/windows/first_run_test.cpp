@@ -3,7 +3,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QtTest>
 
 #include "storage/definitions.h"
@@ -25,17 +24,6 @@ void type_text(QWidget* widget, const QString& text)
 {
     for (const QChar ch : text)
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-}
-
-// Runs `act` on the modal window once it is up (the code under test is blocked in exec()).
-template <typename Window>
-void when_modal(std::function<void(Window*)> act)
-{
-    QTimer::singleShot(0, [act] {
-        auto* window = qobject_cast<Window*>(QApplication::activeModalWidget());
-        QVERIFY2(window, "the expected modal window is not up");
-        act(window);
-    });
 }
 
 }  // namespace
@@ -155,17 +143,19 @@ private slots:
         QCOMPARE(window.cmd_retry->text(), QStringLiteral("再試行"));
         QCOMPARE(window.cmd_patch->text(), QStringLiteral("修復"));
         QCOMPARE(window.cmd_cancel->text(), QStringLiteral("キャンセル"));
-        when_modal<form_msgbox>([button](form_msgbox* shown) {
-            QCOMPARE(shown->lbl_msg->text(), QStringLiteral("ファイル/data/2004.zmoは異常です！"));
+        ScriptedDialogs dialogs;
+        dialogs.answer_window<form_msgbox>([button](form_msgbox& shown) {
+            QCOMPARE(shown.lbl_msg->text(), QStringLiteral("ファイル/data/2004.zmoは異常です！"));
             if (button == QLatin1String("escape"))
-                QTest::keyClick(shown, Qt::Key_Escape);
+                QTest::keyClick(&shown, Qt::Key_Escape);
             else if (button == QLatin1String("close"))
-                shown->close();
+                shown.close();
             else
-                shown->findChild<QPushButton*>(button)->click();
+                shown.findChild<QPushButton*>(button)->click();
         });
-        QCOMPARE(window.ask(QStringLiteral("ファイル/data/2004.zmoは異常です！")), answer);
+        QCOMPARE(window.ask(dialogs, QStringLiteral("ファイル/data/2004.zmoは異常です！")), answer);
         QCOMPARE(ledger.modal_result, modal_result);
+        QCOMPARE(dialogs.unanswered, 0);
     }
 
     void prompts_answer_with_the_windows()
@@ -174,27 +164,28 @@ private slots:
         ScriptedDialogs dialogs;
         WindowPrompts prompts(ledger, dialogs);
 
-        when_modal<form_start>([](form_start* window) {
-            window->cmb_tuki->setCurrentIndex(3);
-            window->opt_usiro->click();
-            window->cmd_ok->click();
+        dialogs.answer_window<form_start>([](form_start& window) {
+            window.cmb_tuki->setCurrentIndex(3);
+            window.opt_usiro->click();
+            window.cmd_ok->click();
         });
         const StartSettings settings = prompts.ask_start_settings();
         QCOMPARE(settings.start_month, 4);
         QCOMPARE(settings.year_display_mode, 1);
 
-        when_modal<form_mainbank>([](form_mainbank* window) {
-            type_text(window->txt_mainbank, QStringLiteral("ゆうちょ"));
-            window->cmd_ok->click();
+        dialogs.answer_window<form_mainbank>([](form_mainbank& window) {
+            type_text(window.txt_mainbank, QStringLiteral("ゆうちょ"));
+            window.cmd_ok->click();
         });
         QCOMPARE(prompts.ask_main_bank(), std::string("ゆうちょ"));
 
-        when_modal<form_msgbox>([](form_msgbox* window) { window->cmd_patch->click(); });
+        dialogs.answer_window<form_msgbox>([](form_msgbox& window) { window.cmd_patch->click(); });
         QCOMPARE(prompts.ask_damaged_year("ファイルXは異常です！"), DamagedYearAnswer::repair);
 
         // The definition file's damage and version messages: OK boxes without an icon.
         prompts.report_fatal("ファイルXは異常です！");
         prompts.report_fatal(version_refusal_message(120));
+        QCOMPARE(dialogs.unanswered, 0);
         QCOMPARE(dialogs.messages.size(), 2);
         QCOMPARE(dialogs.messages[0].text, QStringLiteral("ファイルXは異常です！"));
         QCOMPARE(dialogs.messages[1].text,

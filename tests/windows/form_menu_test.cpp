@@ -6,13 +6,14 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTimer>
 #include <QtTest>
 
 #include "ledger/registry.h"
 #include "storage/definitions.h"
 #include "storage/first_run.h"
+#include "support/modal_answers.h"
 #include "support/window_fixture.h"
+#include "windows/form_kessan.h"
 #include "windows/form_meisai.h"
 #include "windows/form_menu.h"
 #include "windows/form_start.h"
@@ -20,6 +21,7 @@
 #include "windows/ui/qt_dialogs.h"
 
 using namespace tavelo;
+using tavelo::test_support::ModalAnswers;
 using tavelo::test_support::WindowFixture;
 
 namespace {
@@ -95,10 +97,15 @@ private slots:
         form_menu menu(fixture.context);
         menu.cmd_toroku->click();
         QCOMPARE(fixture.ledger.selected_index, -1);
+        // The settlement opened last, and whether it shows whole years (−1) or months (0).
+        const auto opened_settlement = [&menu] {
+            const QList<form_kessan*> opened = menu.findChildren<form_kessan*>();
+            return opened.isEmpty() ? int16_t(1) : opened.constLast()->settlement_yearly();
+        };
         menu.cmd_kessan_nen->click();
-        QCOMPARE(fixture.ledger.settlement_yearly, -1);
+        QCOMPARE(opened_settlement(), -1);
         menu.cmd_kessan_tuki->click();
-        QCOMPARE(fixture.ledger.settlement_yearly, 0);
+        QCOMPARE(opened_settlement(), 0);
     }
 
     void closing_saves_a_changed_year_data()
@@ -184,8 +191,8 @@ private slots:
         QSignalSpy finished(&menu, &form_menu::finished);
         menu.show();
         QString text;
-        QTimer::singleShot(0, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        const ModalAnswers answers({[&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
             QVERIFY(box);
             text = box->text();
             QCOMPARE(box->windowTitle(), QStringLiteral("Tavelo"));
@@ -194,8 +201,9 @@ private slots:
             for (QAbstractButton* button : box->buttons())
                 if (button->text() == QStringLiteral("保存せずに終了"))
                     button->click();
-        });
+        }});
         menu.close();
+        QCOMPARE(answers.failure(), QString());
         QVERIFY(text.split(u'\n').contains(definitions_file(fixture)));
         QVERIFY(text.split(u'\n').contains(QStringLiteral("ディスクの空きがありません")));
         QCOMPARE(finished.count(), 1);

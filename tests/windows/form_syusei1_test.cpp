@@ -89,14 +89,12 @@ private slots:
         QTest::mouseClick(w.lv_syusei->viewport(), Qt::LeftButton, {}, empty_point(w));
         QCOMPARE(w.lv_syusei->selected_row(), -1);
         QVERIFY(w.cmd_henko->isEnabled());  // still enabled, but they act on nothing
-        int answered = 0;
-        when_modal<form_input>(&w, [](form_input& input) { input.reject(); }, &answered, 20);
         w.cmd_henko->click();
         w.cmd_sakujo->click();
         double_click(w.lv_syusei->viewport(), empty_point(w));
         QTest::mouseClick(w.lv_syusei->viewport(), Qt::RightButton, {}, empty_point(w));
         QTest::qWait(80);
-        QCOMPARE(answered, 0);
+        QCOMPARE(f.dialogs.unanswered, 0);  // no window was run
         QVERIFY(f.dialogs.questions.isEmpty());
         QVERIFY(!w.menu_popup->isVisible());
         QCOMPARE(f.ledger.entry_count, 3);
@@ -109,14 +107,13 @@ private slots:
         form_syusei1 w(f.context);
         open_on_may(w);
         int answered = 0;
-        when_modal<form_input>(
-            &w, [&](form_input& input) {
-                QCOMPARE(w.m_correction.entry.selected_index, 2);
-                QCOMPARE(w.m_correction.entry.selected_month, 5);
-                QCOMPARE(input.txt_tekiyou->text(), QStringLiteral("c"));
-                input.cmd_cansel->click();
-            },
-            &answered);
+        f.dialogs.answer_window<form_input>([&](form_input& input) {
+            ++answered;
+            QCOMPARE(w.m_correction.entry.selected_index, 2);
+            QCOMPARE(w.m_correction.entry.selected_month, 5);
+            QCOMPARE(input.txt_tekiyou->text(), QStringLiteral("c"));
+            input.cmd_cansel->click();
+        });
         double_click(w.lv_syusei->viewport(), row_point(w, 2));
         QTRY_COMPARE(answered, 1);
         QCOMPARE(w.Timer->interval(), 0);  // set by the timer's tick
@@ -152,14 +149,13 @@ private slots:
         open_on_may(w);
         click_row(w, 1);
         int answered = 0;
-        when_modal<form_input>(
-            &w, [&](form_input& input) {
-                input.cmb_date->set_value(date);
-                input.txt_kingaku->set_amount(150);
-                f.dialogs.answer_yes_no({true});
-                input.cmd_input->click();
-            },
-            &answered);
+        f.dialogs.answer_window<form_input>([&](form_input& input) {
+            ++answered;
+            input.cmb_date->set_value(date);
+            input.txt_kingaku->set_amount(150);
+            f.dialogs.answer_yes_no({true});
+            input.cmd_input->click();
+        });
         w.cmd_henko->click();
         QCOMPARE(answered, 1);
         QVERIFY(!w.input());
@@ -293,18 +289,17 @@ private slots:
         click_row(w, 0);
 
         int answered = 0;
-        when_modal<form_input>(
-            &w, [&](form_input& input) {
-                input.cmb_date->set_value({2026, 2, 3});  // fiscal year 2025
-                f.dialogs.answer_yes_no({true});
-                input.cmd_input->click();
-                QCOMPARE(asked, 2);
-                QCOMPARE(w.m_correction.m_is_retry, -1);  // removed from 2026, not posted anywhere
-                QCOMPARE(f.ledger.shown_year, 0);
-                QVERIFY(input.isVisible());
-                input.setWindowState(Qt::WindowMinimized);
-            },
-            &answered);
+        f.dialogs.answer_window<form_input>([&](form_input& input) {
+            ++answered;
+            input.cmb_date->set_value({2026, 2, 3});  // fiscal year 2025
+            f.dialogs.answer_yes_no({true});
+            input.cmd_input->click();
+            QCOMPARE(asked, 2);
+            QCOMPARE(w.m_correction.m_is_retry, -1);  // removed from 2026, not posted anywhere
+            QCOMPARE(f.ledger.shown_year, 0);
+            QVERIFY(input.isVisible());
+            input.setWindowState(Qt::WindowMinimized);
+        });
         w.cmd_henko->click();
         QCOMPARE(answered, 1);
         QCOMPARE(w.m_correction.modal_result, 2);
@@ -312,13 +307,12 @@ private slots:
         QVERIFY(w.input());
 
         QFile::remove(year_file(f, 2025));  // the user mends the file meanwhile
-        when_modal<form_input>(
-            &w, [&](form_input& input) {
-                QCOMPARE(w.m_correction.m_is_retry, -1);  // survived the minimise and restore
-                f.dialogs.answer_yes_no({true});
-                input.cmd_input->click();
-            },
-            &answered);
+        f.dialogs.answer_window<form_input>([&](form_input& input) {
+            ++answered;
+            QCOMPARE(w.m_correction.m_is_retry, -1);  // survived the minimise and restore
+            f.dialogs.answer_yes_no({true});
+            input.cmd_input->click();
+        });
         w.setWindowState(Qt::WindowNoState);
         QTRY_COMPARE(answered, 2);
         QTRY_VERIFY(!w.input());

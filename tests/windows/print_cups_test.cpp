@@ -120,13 +120,11 @@ private slots:
         const int rows = per_page + 1 + 10 - static_cast<int>(frame);
         WindowFixture fixture;
         fixture.ledger = test_support::print_ledger(rows);
-        fixture.ledger.report_kind = 0;
-        fixture.ledger.report_month = 0;
         const QString title = QStringLiteral("tavelo-test-%1").arg(QCoreApplication::applicationPid());
         CupsPrinters cups(title);
         fixture.context.printers = &cups;
 
-        form_print window(fixture.context);
+        form_print window(fixture.context, PrintRequest{});  // the monthly list of April
         QCOMPARE(window.cmb_printer->currentText(), QLatin1String(queue));
         window.cmd_ok->click();
         QCOMPARE(fixture.dialogs.message_texts(), QStringList());
@@ -151,7 +149,7 @@ private slots:
         fixture.ledger = test_support::print_ledger(3);
         CupsPrinters cups;
         fixture.context.printers = &cups;
-        form_print window(fixture.context);
+        form_print window(fixture.context, PrintRequest{});
         window.show();
         const int index = window.cmb_printer->findText(gone);
         QVERIFY(index >= 0);

@@ -7,47 +7,18 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
-#include <functional>
 
+#include "support/modal_answers.h"
 #include "windows/form_print.h"
 #include "windows/ui/qt_dialogs.h"
 
 using namespace tavelo;
+using tavelo::test_support::ModalAnswers;
 
 namespace {
 
-// Answers the modal windows as they come up, one step each, and records what they showed.
-class Answers : public QObject {
-public:
-    using Step = std::function<void(QWidget*)>;
-
-    explicit Answers(std::vector<Step> steps) : m_steps(std::move(steps))
-    {
-        m_timer.setInterval(20);
-        connect(&m_timer, &QTimer::timeout, this, &Answers::next);
-        m_timer.start();
-    }
-    size_t left() const { return m_steps.size() - m_done; }
-
-private:
-    void next()
-    {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || modal == m_last || m_done == m_steps.size())
-            return;
-        m_last = modal;
-        m_steps[m_done++](modal);
-    }
-
-    std::vector<Step> m_steps;
-    size_t m_done = 0;
-    QWidget* m_last = nullptr;
-    QTimer m_timer;
-};
-
-Answers::Step type_name(const QString& path, const QString& filter = {})
+ModalAnswers::Step type_name(const QString& path, const QString& filter = {})
 {
     return [path, filter](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
@@ -59,7 +30,7 @@ Answers::Step type_name(const QString& path, const QString& filter = {})
     };
 }
 
-Answers::Step cancel_dialog()
+ModalAnswers::Step cancel_dialog()
 {
     return [](QWidget* modal) {
         QVERIFY(qobject_cast<QFileDialog*>(modal));
@@ -67,7 +38,7 @@ Answers::Step cancel_dialog()
     };
 }
 
-Answers::Step answer_box(QString& text, const QString& press)
+ModalAnswers::Step answer_box(QString& text, const QString& press)
 {
     return [&text, press](QWidget* modal) {
         auto* box = qobject_cast<QMessageBox*>(modal);
@@ -88,7 +59,7 @@ private slots:
     {
         QtDialogs dialogs;
         QStringList labels;
-        Answers answers({[&labels](QWidget* modal) {
+        ModalAnswers answers({[&labels](QWidget* modal) {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
             QVERIFY(dialog);
             labels = {dialog->windowTitle(), dialog->labelText(QFileDialog::FileName),
@@ -97,6 +68,7 @@ private slots:
             dialog->reject();
         }});
         QCOMPARE(dialogs.save_file(nullptr, QStringLiteral("名前を付けて保存"), form_print::file_filters()), QString());
+        QCOMPARE(answers.failure(), QString());
         QCOMPARE(labels, (QStringList{QStringLiteral("名前を付けて保存"), QStringLiteral("ファイル名:"),
                                       QStringLiteral("ファイルの種類:"), QStringLiteral("保存"),
                                       QStringLiteral("キャンセル"), QStringLiteral("テキスト ファイル (*.txt)")}));
@@ -113,10 +85,11 @@ private slots:
         QString first_question;
         QString second_question;
         const QString pdf = QStringLiteral("PDF ファイル (*.pdf)");
-        Answers answers({type_name(path), answer_box(first_question, QStringLiteral("いいえ")), type_name(path, pdf),
+        ModalAnswers answers({type_name(path), answer_box(first_question, QStringLiteral("いいえ")), type_name(path, pdf),
                          answer_box(second_question, QStringLiteral("はい"))});
         QString filter;
         QCOMPARE(dialogs.save_file(nullptr, QStringLiteral("名前を付けて保存"), form_print::file_filters(), &filter), path);
+        QCOMPARE(answers.failure(), QString());
         QCOMPARE(answers.left(), size_t(0));
         QCOMPARE(first_question, QStringLiteral("%1 は既にあります。\n上書きしますか？").arg(path));
         QCOMPARE(second_question, first_question);
@@ -129,9 +102,10 @@ private slots:
         const QString missing = folder.filePath(QStringLiteral("nowhere"));
         QtDialogs dialogs;
         QString refusal;
-        Answers answers({type_name(missing + QStringLiteral("/itiran.txt")), answer_box(refusal, QStringLiteral("OK")),
+        ModalAnswers answers({type_name(missing + QStringLiteral("/itiran.txt")), answer_box(refusal, QStringLiteral("OK")),
                          cancel_dialog()});
         QCOMPARE(dialogs.save_file(nullptr, QStringLiteral("名前を付けて保存"), form_print::file_filters()), QString());
+        QCOMPARE(answers.failure(), QString());
         QCOMPARE(answers.left(), size_t(0));
         QCOMPARE(refusal, QStringLiteral("フォルダがありません。\n%1").arg(missing));
     }

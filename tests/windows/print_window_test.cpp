@@ -10,7 +10,6 @@
 #include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QtTest>
 #include <cups/cups.h>
 
@@ -47,9 +46,7 @@ struct PrintFixture : WindowFixture {
     }
     void request(int kind, int month = 0, int target = 0)
     {
-        ledger.report_kind = static_cast<int16_t>(kind);
-        ledger.report_month = static_cast<int16_t>(month);
-        ledger.report_target = static_cast<int16_t>(target);
+        print_request = {static_cast<int16_t>(kind), static_cast<int16_t>(month), static_cast<int16_t>(target)};
     }
     std::vector<std::string> lines_of(int kind, int month = 0, int target = 0) const
     {
@@ -58,6 +55,7 @@ struct PrintFixture : WindowFixture {
             .lines;
     }
     QString path(const char* name) const { return folder.filePath(QString::fromUtf8(name)); }
+    PrintRequest print_request;
 
     FakePrinters printers;
 };
@@ -76,7 +74,7 @@ private slots:
     void opens_with_the_default_printer_a4_and_no_file()
     {
         PrintFixture fixture;
-        form_print window(fixture.context);
+        form_print window(fixture.context, fixture.print_request);
         QCOMPARE(window.windowTitle(), QStringLiteral("印刷"));
         QCOMPARE(window.frm_printer->title(), QStringLiteral("プリンタ"));
         QCOMPARE(window.Label2->text(), QStringLiteral("名前："));
@@ -109,7 +107,7 @@ private slots:
         PrinterList list = three_printers();
         list.default_index = -1;
         PrintFixture fixture(list);
-        form_print window(fixture.context);
+        form_print window(fixture.context, fixture.print_request);
         QCOMPARE(window.cmb_printer->currentIndex(), 0);
         QCOMPARE(window.lbl_port->text(), QStringLiteral("ipp://laser.local/ipp/print"));
     }
@@ -117,7 +115,7 @@ private slots:
     void the_file_option_disables_printer_and_paper()
     {
         PrintFixture fixture;
-        form_print window(fixture.context);
+        form_print window(fixture.context, fixture.print_request);
         window.show();
         window.chk_file->click();
         QVERIFY(window.chk_file->isChecked());
@@ -132,7 +130,7 @@ private slots:
     void without_printers_only_the_file_remains()
     {
         PrintFixture fixture(PrinterList{});
-        form_print window(fixture.context);
+        form_print window(fixture.context, fixture.print_request);
         window.show();
         QCOMPARE(window.cmb_printer->count(), 0);
         QCOMPARE(window.lbl_port->text(), QStringLiteral("プリンタがありません"));
@@ -158,7 +156,7 @@ private slots:
     {
         PrintFixture fixture(PrinterList{});
         fixture.request(0);
-        form_print window(fixture.context);
+        form_print window(fixture.context, fixture.print_request);
         window.show();
         window.opt_b5->click();  // ignored if the paper were disabled
         QVERIFY(window.opt_b5->isChecked());
@@ -176,7 +174,7 @@ private slots:
         cupsSetServer(missing.constData());
         CupsPrinters cups;
         fixture.context.printers = &cups;
-        form_print window(fixture.context);
+        form_print window(fixture.context, fixture.print_request);
         cupsSetServer(nullptr);
         QCOMPARE(window.cmb_printer->count(), 0);
         QCOMPARE(window.lbl_port->text(), QStringLiteral("プリンタがありません"));
@@ -205,7 +203,7 @@ private slots:
         fixture.request(kind, month, target);
         const std::vector<std::string> expected = fixture.lines_of(printed_as, month, target);
         QVERIFY(!expected.empty());
-        form_print window(fixture.context);
+        form_print window(fixture.context, fixture.print_request);
         window.show();
         window.cmd_ok->click();
         QCOMPARE(window.result(), int(QDialog::Accepted));
@@ -214,7 +212,6 @@ private slots:
         QCOMPARE(fixture.printers.jobs[0].printer, QStringLiteral("Inkjet"));
         QVERIFY(fixture.printers.jobs[0].paper == Paper::a4);
         QVERIFY(fixture.printers.jobs[0].lines == expected);
-        QCOMPARE(int(fixture.ledger.report_kind), kind);
         QVERIFY(fixture.dialogs.messages.isEmpty());
     }
 
@@ -222,7 +219,7 @@ private slots:
     {
         PrintFixture fixture;
         {
-            form_print window(fixture.context);
+            form_print window(fixture.context, fixture.print_request);
             window.cmb_printer->setCurrentIndex(2);
             window.opt_b5->setChecked(true);
             window.cmd_ok->click();
@@ -231,7 +228,7 @@ private slots:
         QCOMPARE(fixture.printers.jobs[0].printer, QStringLiteral("PDF"));
         QVERIFY(fixture.printers.jobs[0].paper == Paper::b5);
 
-        form_print again(fixture.context);
+        form_print again(fixture.context, fixture.print_request);
         QCOMPARE(fixture.printers.listed, 2);
         QCOMPARE(again.cmb_printer->currentText(), QStringLiteral("Inkjet"));
         QCOMPARE(again.lbl_port->text(), QStringLiteral("usb://Maker/Inkjet?serial=42"));
@@ -245,7 +242,7 @@ private slots:
         fixture.request(0);
         fixture.printers.failure = QStringLiteral("プリンタ「Inkjet」に送れませんでした。\nThe printer is not responding.");
         const int entries = fixture.ledger.entry_count;
-        form_print window(fixture.context);
+        form_print window(fixture.context, fixture.print_request);
         window.show();
         window.cmd_ok->click();
         QVERIFY(window.isVisible());
@@ -253,7 +250,6 @@ private slots:
         QCOMPARE(fixture.dialogs.messages[0].icon, Dialogs::Icon::stop);
         QCOMPARE(int(fixture.ledger.data_changed), 0);
         QCOMPARE(int(fixture.ledger.entry_count), entries);
-        QCOMPARE(int(fixture.ledger.report_kind), 0);
 
         // A file is still possible from the same window.
         fixture.printers.failure.reset();
@@ -269,10 +265,10 @@ private slots:
         PrintFixture fixture;
         fixture.request(0);
         FileChannel expected(fixture.path("expected.txt").toStdString());
-        print_report(fixture.ledger, print_request_of(fixture.ledger), expected);
+        print_report(fixture.ledger, fixture.print_request, expected);
         QVERIFY(!expected.bytes().empty());
 
-        form_print window(fixture.context);
+        form_print window(fixture.context, fixture.print_request);
         window.chk_file->click();
         fixture.dialogs.answer_file(fixture.path("itiran"));
         window.cmd_ok->click();
@@ -289,7 +285,7 @@ private slots:
     {
         PrintFixture fixture(three_printers(), 120);
         fixture.request(0);
-        form_print window(fixture.context);
+        form_print window(fixture.context, fixture.print_request);
         window.opt_b5->setChecked(true);
         window.chk_file->click();
         QVERIFY(!window.opt_a4->isEnabled());  // the paper chosen before the file option stays
@@ -305,7 +301,7 @@ private slots:
     void a_cancelled_save_dialog_writes_nothing()
     {
         PrintFixture fixture;
-        form_print window(fixture.context);
+        form_print window(fixture.context, fixture.print_request);
         window.show();
         window.chk_file->click();
         fixture.dialogs.answer_file(QString());
@@ -320,7 +316,7 @@ private slots:
     {
         PrintFixture fixture;
         fixture.request(0);
-        form_print window(fixture.context);
+        form_print window(fixture.context, fixture.print_request);
         window.show();
         window.chk_file->click();
         const QString path = fixture.path("missing/itiran.txt");
@@ -335,7 +331,7 @@ private slots:
     void cancel_closes_without_output()
     {
         PrintFixture fixture;
-        form_print window(fixture.context);
+        form_print window(fixture.context, fixture.print_request);
         window.show();
         window.cmd_cancel->click();
         QCOMPARE(window.result(), int(QDialog::Rejected));
@@ -347,23 +343,21 @@ private slots:
     {
         PrintFixture fixture(PrinterList{}, 120);
         fixture.request(0);
-        form_print window(fixture.context);
+        form_print window(fixture.context, fixture.print_request);
         window.show();
         int pages = 0;
         bool print_hidden = false;
         QString title;
-        QTimer::singleShot(0, [&] {
-            auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
-            if (!preview)
-                return;
-            title = preview->windowTitle();
-            pages = preview->findChild<QPrintPreviewWidget*>()->pageCount();
-            for (QAction* action : preview->findChildren<QAction*>())
+        fixture.dialogs.answer_window<QPrintPreviewDialog>([&](QPrintPreviewDialog& preview) {
+            title = preview.windowTitle();
+            pages = preview.findChild<QPrintPreviewWidget*>()->pageCount();
+            for (QAction* action : preview.findChildren<QAction*>())
                 if (action->text() == QStringLiteral("Print"))
                     print_hidden = !action->isVisible();
-            preview->reject();
+            preview.reject();
         });
         window.cmd_preview->click();
+        QCOMPARE(fixture.dialogs.unanswered, 0);
         QCOMPARE(title, QStringLiteral("印刷プレビュー"));
         QCOMPARE(pages, 2);
         QVERIFY(print_hidden);

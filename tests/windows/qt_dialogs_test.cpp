@@ -2,13 +2,14 @@
 #include <QMessageBox>
 #include <algorithm>
 #include <QPushButton>
-#include <QTimer>
 #include <QtTest>
 
+#include "support/modal_answers.h"
 #include "windows/ui/qt_dialogs.h"
 #include "windows/ui/save_now.h"
 
 using namespace tavelo;
+using tavelo::test_support::ModalAnswers;
 
 namespace {
 
@@ -21,10 +22,10 @@ struct SeenBox {
 };
 
 // Records the box once it is up, then presses the button with the given text (Esc when empty).
-void answer_box(SeenBox& seen, const QString& press)
+ModalAnswers::Step answer_box(SeenBox& seen, const QString& press)
 {
-    QTimer::singleShot(0, [&seen, press] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    return [&seen, press](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
         QVERIFY(box);
         seen.title = box->windowTitle();
         seen.text = box->text();
@@ -44,7 +45,7 @@ void answer_box(SeenBox& seen, const QString& press)
         for (QAbstractButton* button : box->buttons())
             if (button->text() == press)
                 button->click();
-    });
+    };
 }
 
 }  // namespace
@@ -56,15 +57,15 @@ private slots:
     {
         QtDialogs dialogs;
         SeenBox seen;
-        answer_box(seen, QString());
+        SeenBox plain;
+        const ModalAnswers answers({answer_box(seen, QString()), answer_box(plain, QStringLiteral("OK"))});
         dialogs.message(nullptr, QStringLiteral("二重起動出来ません"), Dialogs::Icon::stop);
         QCOMPARE(seen.title, QStringLiteral("Tavelo"));
         QCOMPARE(seen.icon, QMessageBox::Critical);
         QCOMPARE(seen.buttons, QStringList{QStringLiteral("OK")});
 
-        SeenBox plain;
-        answer_box(plain, QStringLiteral("OK"));
         dialogs.message(nullptr, QStringLiteral("データ未登録です！"));
+        QCOMPARE(answers.failure(), QString());
         QCOMPARE(plain.icon, QMessageBox::NoIcon);
         QCOMPARE(plain.text, QStringLiteral("データ未登録です！"));
     }
@@ -83,8 +84,9 @@ private slots:
         QFETCH(bool, answer);
         QtDialogs dialogs;
         SeenBox seen;
-        answer_box(seen, press);
+        const ModalAnswers answers({answer_box(seen, press)});
         QCOMPARE(dialogs.ask_yes_no(nullptr, QStringLiteral("これでいいですか？")), answer);
+        QCOMPARE(answers.failure(), QString());
         QCOMPARE(seen.title, QStringLiteral("Tavelo"));
         QCOMPARE(seen.text, QStringLiteral("これでいいですか？"));
         QCOMPARE(seen.icon, QMessageBox::NoIcon);
@@ -108,9 +110,10 @@ private slots:
         QFETCH(int, answer);
         QtDialogs dialogs;
         SeenBox seen;
-        answer_box(seen, press);
+        const ModalAnswers answers({answer_box(seen, press)});
         const QStringList buttons{QStringLiteral("再試行"), QStringLiteral("保存せずに終了"), QStringLiteral("キャンセル")};
         QCOMPARE(dialogs.choose(nullptr, QStringLiteral("どうしますか？"), buttons, 1, Dialogs::Icon::stop), answer);
+        QCOMPARE(answers.failure(), QString());
         QCOMPARE(seen.title, QStringLiteral("Tavelo"));
         QCOMPARE(seen.icon, QMessageBox::Critical);
         QCOMPARE(seen.buttons, buttons);  // in the order given
@@ -136,9 +139,10 @@ private slots:
         QFETCH(bool, retry);
         QtDialogs dialogs;
         SeenBox seen;
-        answer_box(seen, press);
+        const ModalAnswers answers({answer_box(seen, press)});
         const FileError error{"/data/2026.zmo", "ディスクの空きがありません"};
         QCOMPARE(ask_to_retry_save(dialogs, nullptr, error, SaveMoment(moment)), retry);
+        QCOMPARE(answers.failure(), QString());
         QCOMPARE(seen.icon, QMessageBox::Critical);
         QCOMPARE(seen.buttons, (QStringList{QStringLiteral("再試行"), give_up_caption(SaveMoment(moment))}));
     }

@@ -107,8 +107,7 @@ private slots:
         post(f.ledger, 5, 5, kind_cash_expense, 300, 3, 0, "洗剤");
         post(f.ledger, 5, 6, kind_cash_expense, 200, 4, 0, "お茶");
         post(f.ledger, 5, 25, kind_bank_income, 22000, 1, 0, "給与");
-        f.ledger.settlement_yearly = 0;
-        form_kessan w(f.context);
+        form_kessan w(f.context, 0);
         w.show();
         w.navigator->select(may_2026);
         show_chart(w.pages);
@@ -116,30 +115,30 @@ private slots:
 
         int answered = 0;
         int16_t detailed = 0;
-        auto close_detail = [&](form_detail& detail) {
-            detailed = f.ledger.selected_index;
+        f.dialogs.answer_window<form_detail>([&](form_detail& detail) {
+            ++answered;
+            detailed = detail.request().selected_index;
             QCOMPARE(detail.lbl_teki->text(), QStringLiteral("住居費"));
             detail.cmd_return->click();
-        };
-        when_modal<form_detail>(&w, close_detail, &answered);
+        });
         click(w.chart, 0);
         QCOMPARE(answered, 1);
         QCOMPARE(detailed, 1002);
         QVERIFY(!w.detail());
 
         // "その他" stands for two categories: nothing opens.
-        f.ledger.selected_index = -1;
         click(w.chart, 2);
-        QCOMPARE(f.ledger.selected_index, -1);
+        QCOMPARE(f.dialogs.unanswered, 0);
         QVERIFY(!w.detail());
 
         // The income side: the same click opens an income category's detail.
         w.opt_graph_in->click();
         QCOMPARE(segment_names(*w.chart), QStringList{"給与"});
-        when_modal<form_detail>(&w, [&](form_detail& detail) {
-            detailed = f.ledger.selected_index;
+        f.dialogs.answer_window<form_detail>([&](form_detail& detail) {
+            ++answered;
+            detailed = detail.request().selected_index;
             detail.cmd_return->click();
-        }, &answered);
+        });
         click(w.chart, 0);
         QCOMPARE(answered, 2);
         QCOMPARE(detailed, 1);

@@ -91,7 +91,6 @@ private slots:
         WindowFixture f;
         prepare_ledger(f);
         f.ledger.oldest_year = static_cast<int16_t>(oldest_year);
-        f.ledger.settlement_yearly = -1;
         std::unique_ptr<ViewWindow> view;
         PeriodNavigator* navigator = nullptr;
         if (window == "itiran") {
@@ -107,7 +106,7 @@ private slots:
             navigator = w->navigator;
             view.reset(w);
         } else {
-            auto* w = new form_kessan(f.context);
+            auto* w = new form_kessan(f.context, -1);
             navigator = w->navigator;
             view.reset(w);
         }
@@ -348,11 +347,9 @@ private slots:
         household(f);
         add_income_category(f.ledger, "臨時");  // no amount: not listed
         post(f.ledger, 5, 25, kind_cash_income, 2000, 0, 0, "雑収入");
-        f.ledger.settlement_yearly = 0;
-        form_kessan w(f.context);
+        form_kessan w(f.context, 0);
         w.show();
         w.navigator->select(may_2026);
-        QCOMPARE(f.ledger.selected_month, 5);
         QCOMPARE(column_texts(w.rows(form_kessan::side_in), form_kessan::col_name), (QStringList{"給与", "雑益"}));
         QCOMPARE(column_texts(w.rows(form_kessan::side_in), form_kessan::col_amount), (QStringList{"22,000", "2,000"}));
         QCOMPARE(column_texts(w.rows(form_kessan::side_in), form_kessan::col_share), (QStringList{"91.67", "8.33"}));
@@ -389,17 +386,17 @@ private slots:
     {
         WindowFixture f;
         household(f);
-        f.ledger.settlement_yearly = -1;
-        form_kessan w(f.context);
+        form_kessan w(f.context, -1);
         w.show();
         QCOMPARE(w.m_slot, year_row);
         QCOMPARE(w.cmb_nen->count(), 3);
         QCOMPARE(column_texts(w.rows(form_kessan::side_in), form_kessan::col_amount), (QStringList{"27,000"}));
         QCOMPARE(enabled_buttons(*w.navigator), QStringLiteral("1000"));
-        print_to_file(f, f.folder.filePath("settlement.txt"));
+        PrintRequest asked;
+        print_to_file(f, f.folder.filePath("settlement.txt"), &asked);
         w.cmd_print->click();
-        QCOMPARE(f.ledger.report_kind, report_settlement);
-        QCOMPARE(f.ledger.report_month, year_row);
+        QCOMPARE(asked.report_kind, report_settlement);
+        QCOMPARE(asked.report_month, year_row);
         FileChannel expected("unused");
         print_report(f.ledger, {report_settlement, year_row, 0}, expected);
         QVERIFY(!expected.bytes().empty());
@@ -432,10 +429,7 @@ private slots:
         post(f.ledger, 5, 4, kind_bank_expense, 70, 1, 0, "食費引落");
         post(f.ledger, 5, 25, kind_cash_income, 300, 1, 0, "給与現金");
         post(f.ledger, 5, 26, kind_bank_income, 200, 1, 0, "給与振込");
-        f.ledger.selected_index = static_cast<int16_t>(code);
-        f.ledger.selected_month = 5;
-        f.ledger.settlement_yearly = 0;
-        form_detail w(f.context);
+        form_detail w(f.context, {static_cast<int16_t>(code), 5, 0});
         QCOMPARE(w.lbl_teki->text(), name);
         QCOMPARE(w.lbl_tuki->text(), QStringLiteral("2026年 5月分"));
         QVERIFY(w.lbl_nen->isHidden());
@@ -445,20 +439,19 @@ private slots:
         w.lv_detail->selectionModel()->select(w.rows().index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
         w.menu_sum->trigger();
         QCOMPARE(last_message(f), QStringLiteral("合計　") + QString(10 - amounts[1].size(), u' ') + amounts[1] + "円");
-        print_to_file(f, f.folder.filePath("detail.txt"));
+        PrintRequest asked;
+        print_to_file(f, f.folder.filePath("detail.txt"), &asked);
         w.cmd_print->click();
-        QCOMPARE(f.ledger.report_kind, report_detail_entries);
-        QCOMPARE(f.ledger.report_month, 1);
-        QCOMPARE(f.ledger.report_target, code);
+        QCOMPARE(asked.report_kind, report_detail_entries);
+        QCOMPARE(asked.report_month, 1);
+        QCOMPARE(asked.report_target, code);
     }
 
     void the_yearly_detail_lists_entries_or_twelve_month_totals()
     {
         WindowFixture f;
         household(f);
-        f.ledger.selected_index = 1;  // 給与
-        f.ledger.settlement_yearly = -1;
-        form_detail w(f.context);
+        form_detail w(f.context, {1, 0, -1});  // 給与, the whole year
         QCOMPARE(w.lbl_nen->text(), QStringLiteral("2026年度(2026年 4月～2027年 3月)"));
         QVERIFY(w.lbl_tuki->isHidden());
         QCOMPARE(column_texts(w.rows(), form_detail::col_date), (QStringList{"04/10", "05/15"}));
@@ -476,26 +469,28 @@ private slots:
     {
         WindowFixture f;
         household(f);
-        f.ledger.settlement_yearly = 0;
-        form_kessan w(f.context);
+        form_kessan w(f.context, 0);
         w.show();
         w.navigator->select(may_2026);
         w.lv_out_list->select_row(0);  // 食費, expense row 1
         int answered = 0;
-        when_modal<form_detail>(
-            &w, [&](form_detail& detail) {
-                QCOMPARE(f.ledger.selected_index, 1001);
-                QCOMPARE(detail.lbl_teki->text(), QStringLiteral("食費"));
-                detail.setWindowState(Qt::WindowMinimized);
-            },
-            &answered);
+        f.dialogs.answer_window<form_detail>([&](form_detail& detail) {
+            ++answered;
+            QCOMPARE(detail.request().selected_index, 1001);
+            QCOMPARE(detail.request().selected_month, 5);
+            QCOMPARE(detail.lbl_teki->text(), QStringLiteral("食費"));
+            detail.setWindowState(Qt::WindowMinimized);
+        });
         w.cmd_syosai->click();
         QCOMPARE(answered, 1);
         QCOMPARE(f.ledger.modal_result, 1);
         QVERIFY(w.isMinimized());
         QVERIFY(w.detail());
 
-        when_modal<form_detail>(&w, [](form_detail& detail) { detail.cmd_return->click(); }, &answered);
+        f.dialogs.answer_window<form_detail>([&](form_detail& detail) {
+            ++answered;
+            detail.cmd_return->click();
+        });
         w.setWindowState(Qt::WindowNoState);
         QTRY_COMPARE(answered, 2);
         QTRY_VERIFY(!w.detail());
@@ -526,12 +521,13 @@ private slots:
         form_menu menu(f.context);
         menu.show();
         menu.findChild<QPushButton*>(button)->click();
-        QCOMPARE(f.ledger.settlement_yearly, yearly);
         QWidget* view = nullptr;
         for (QWidget* child : menu.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             if (window == QLatin1String(child->metaObject()->className()))
                 view = child;
         QVERIFY(view);
+        if (auto* settlement = qobject_cast<form_kessan*>(view))
+            QCOMPARE(settlement->settlement_yearly(), yearly);
         QVERIFY(view->isVisible());
         QVERIFY(!menu.isVisible());
         QTest::keyClick(view->focusWidget() ? view->focusWidget() : view, Qt::Key_Escape);

@@ -36,17 +36,25 @@ qint64 ended_process_id()
 }
 
 // Answers what the program shows, as a user would, until the run ends: OK on a message box and
-// on form_start, Esc on the main menu. Records the texts of the message boxes.
+// on form_start, Esc on the main menu. Records the texts of the message boxes. A run still going
+// after the limit is ended with exit code 99 and timed_out set.
 class User : public QObject {
 public:
     QStringList boxes;
     bool saw_start = false;
     bool saw_menu = false;
+    bool timed_out = false;
 
     User()
     {
         connect(&m_timer, &QTimer::timeout, this, &User::act);
         m_timer.start(20);
+        m_limit.setSingleShot(true);
+        connect(&m_limit, &QTimer::timeout, this, [this] {
+            timed_out = true;
+            QApplication::exit(99);  // leaves every loop, the modal ones included
+        });
+        m_limit.start(20000);
     }
 
 private:
@@ -71,6 +79,7 @@ private:
         }
     }
     QTimer m_timer;
+    QTimer m_limit;
 };
 
 QApplication& application() { return *static_cast<QApplication*>(QCoreApplication::instance()); }
@@ -243,7 +252,9 @@ private slots:
         QTemporaryDir folder;
         qputenv("TAVELO_DATA_DIR", folder.path().toLocal8Bit());
         User user;
-        QCOMPARE(run_tavelo(application()), 0);
+        const int exit_code = run_tavelo(application());
+        QVERIFY2(!user.timed_out, "the run did not end");
+        QCOMPARE(exit_code, 0);
         QVERIFY(user.saw_start);
         QVERIFY(user.saw_menu);
         QVERIFY(user.boxes.isEmpty());
@@ -259,7 +270,9 @@ private slots:
         SingleCopyLock first(lock_file(folder));
         QVERIFY(take_single_copy_lock(first, dialogs));
         User user;
-        QCOMPARE(run_tavelo(application()), 1);
+        const int exit_code = run_tavelo(application());
+        QVERIFY2(!user.timed_out, "the run did not end");
+        QCOMPARE(exit_code, 1);
         QCOMPARE(user.boxes, QStringList{QStringLiteral("二重起動出来ません")});
         QVERIFY(!user.saw_start);
         QVERIFY(QFile::exists(lock_path(folder)));

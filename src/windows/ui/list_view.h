@@ -5,11 +5,13 @@
 #pragma once
 
 #include <QTreeView>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "windows/ui/cell_text.h"
+#include "windows/ui/row_table_model.h"
 
 class QMenu;
 
@@ -56,5 +58,20 @@ private:
 
 // The box of a right-click menu's "選択合計": the text with an OK button and the title "選択合計".
 void show_selection_sum(Dialogs& dialogs, QWidget* parent, const std::string& text);
+
+// The sums of figures of the rows selected in list, whose model is rows: one sum for each figure
+// named, in order, e.g. selected_sums(*lv_itiran, *m_model, &MonthlyListRow::income, &MonthlyListRow::expense).
+template <typename Row, typename... Figure>
+std::array<int64_t, sizeof...(Figure)> selected_sums(const ListView& list, const RowTableModel<Row>& rows,
+                                                      Figure Row::*... figures)
+{
+    std::array<int64_t, sizeof...(Figure)> sums{};
+    for (int index : list.selected_rows()) {
+        const Row& row = rows.row(index);
+        size_t i = 0;
+        ((sums[i++] += static_cast<int64_t>(row.*figures)), ...);
+    }
+    return sums;
+}
 
 }  // namespace tavelo

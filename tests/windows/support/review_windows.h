@@ -7,7 +7,6 @@
 #include <QCheckBox>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QTimer>
 #include <QtTest>
 #include <functional>
 
@@ -27,9 +26,11 @@ inline void post(Ledger& ledger, int month, int day, int kind, int amount, int c
 }
 
 // Answers the next print window: "ファイルに出力" ticked, OK, and the save dialog given path.
-inline void print_to_file(WindowFixture& f, const QString& path)
+inline void print_to_file(WindowFixture& f, const QString& path, PrintRequest* asked = nullptr)
 {
-    f.dialogs.answer_window<form_print>([](form_print& window) {
+    f.dialogs.answer_window<form_print>([asked](form_print& window) {
+        if (asked)
+            *asked = window.request();
         window.chk_file->setChecked(true);
         window.cmd_ok->click();
     });
@@ -64,24 +65,6 @@ inline QStringList column_texts(const QAbstractItemModel& model, int column)
     for (int row = 0; row < model.rowCount(); ++row)
         texts << model.index(row, column).data().toString();
     return texts;
-}
-
-// Answers the next modal window of type Window from the event loop that shows it: answer must close
-// or hide it. Looks again every few milliseconds until the window is up; answered counts the answers.
-// Nothing is answered once owner (the window under test) is gone.
-template <typename Window>
-void when_modal(QObject* owner, std::function<void(Window&)> answer, int* answered, int tries = 500)
-{
-    QTimer::singleShot(2, owner, [owner, answer = std::move(answer), answered, tries]() mutable {
-        auto* window = qobject_cast<Window*>(QApplication::activeModalWidget());
-        if (!window || !window->isVisible()) {
-            if (tries > 0)
-                when_modal<Window>(owner, std::move(answer), answered, tries - 1);
-            return;
-        }
-        ++*answered;
-        answer(*window);
-    });
 }
 
 }  // namespace tavelo::test_support

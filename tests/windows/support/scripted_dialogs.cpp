@@ -62,7 +62,13 @@ int ScriptedDialogs::run_modal(QDialog& window)
     }
     const std::function<void(QDialog&)> act = std::move(window_answers.front());
     window_answers.pop_front();
+    window.setResult(QDialog::Rejected);
+    window.show();
     act(window);
+    if (window.isVisible()) {
+        ++unanswered;
+        window.reject();
+    }
     return window.result();
 }
 

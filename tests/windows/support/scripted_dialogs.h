@@ -34,9 +34,12 @@ public:
         choice_answers.push_back([index] { return index; });
     }
     void answer_choice(std::function<int()> answer) { choice_answers.push_back(std::move(answer)); }
-    // What is done with the next window run modally, in place of its event loop: the window's result
-    // afterwards is the answer (a button that accepts or rejects it sets it). The window must be of
-    // the given class. An empty queue leaves the window rejected and counts it in unanswered.
+    // What is done with the next window run modally, in place of its event loop: the window is shown,
+    // act runs, and the window's result afterwards is the answer (a button that accepts or rejects it
+    // sets it). act must end the window as a user would (a button, Esc, minimising): one still shown
+    // afterwards is rejected and counted in unanswered, since a real one would wait forever. The
+    // window must be of the given class. An empty queue leaves the window rejected and counts it in
+    // unanswered.
     template <typename Window>
     void answer_window(std::function<void(Window&)> act)
     {

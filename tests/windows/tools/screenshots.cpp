@@ -257,12 +257,12 @@ int main(int argc, char* argv[])
                                    {QStringLiteral("PDF"), QStringLiteral("cups-pdf:/")}};
         printers.shown.default_index = 0;
         context.printers = &printers;
-        form_print print(context, &menu);
+        const PrintRequest holdings{report_holdings, 0, 0};  // the holdings need no loaded year
+        form_print print(context, holdings, &menu);
         shoot(&print, QStringLiteral("form_print"));
-        ledger.report_kind = 3;  // the holdings need no loaded year
         shoot_modal(QStringLiteral("print_preview"), [&] { print.cmd_preview->click(); });
         printers.shown = {};
-        form_print without(context, &menu);
+        form_print without(context, holdings, &menu);
         shoot(&without, QStringLiteral("form_print_no_printer"));
         context.printers = nullptr;
     }
@@ -293,23 +293,17 @@ int main(int argc, char* argv[])
         shoot(&tuki, QStringLiteral("form_tuki"));
     }
     for (int16_t yearly : {int16_t(0), int16_t(-1)}) {
-        ledger.settlement_yearly = yearly;
-        form_kessan kessan(context);
+        form_kessan kessan(context, yearly);
         shoot(&kessan, yearly ? QStringLiteral("form_kessan_year") : QStringLiteral("form_kessan_month"));
     }
-    ledger.settlement_yearly = -1;
-    ledger.selected_index = 1;  // 給与, the year's entries and its monthly totals
     for (bool totals : {false, true}) {
-        form_detail detail(context);
+        form_detail detail(context, {1, 0, -1});  // 給与, the year's entries and its monthly totals
         if (totals)
             detail.opt_tuki->click();
         shoot(&detail, totals ? QStringLiteral("form_detail_year_totals") : QStringLiteral("form_detail_year"));
     }
-    ledger.settlement_yearly = 0;
-    ledger.selected_index = 1001;  // 食費 in December
-    ledger.selected_month = 12;
     {
-        form_detail detail(context);
+        form_detail detail(context, {1001, 12, 0});  // 食費 in December
         shoot(&detail, QStringLiteral("form_detail_month"));
     }
     {
@@ -361,14 +355,12 @@ int main(int argc, char* argv[])
         shoot(&tuki, QStringLiteral("form_tuki_chart"));
     }
     for (int16_t yearly : {int16_t(0), int16_t(-1)}) {
-        ledger.settlement_yearly = yearly;
-        form_kessan kessan(context);
+        form_kessan kessan(context, yearly);
         kessan.pages->opt_graph->click();
         shoot(&kessan, yearly ? QStringLiteral("form_kessan_year_chart") : QStringLiteral("form_kessan_month_chart"));
     }
-    ledger.settlement_yearly = 0;
     {
-        form_kessan kessan(context);
+        form_kessan kessan(context, 0);
         kessan.pages->opt_graph->click();
         kessan.show();
         kessan.navigator->select(0);
