@@ -18,7 +18,7 @@ PostingReport posting_report(const YearPosting& posting)
         if (posting.post.ok())
             return {};
         return {PostingEnd::kept, std::string(post_status_message(posting.post.status)),
-                posting.post.status == PostStatus::no_room ? NoticeKind::plain : NoticeKind::refusal};
+                lacks_room(posting.post.status) ? NoticeKind::plain : NoticeKind::refusal};
     case EntrySwitchOutcome::abandoned:
         return {PostingEnd::kept, posting.error ? posting.error->message() : std::string(), NoticeKind::file_failure};
     case EntrySwitchOutcome::save_failed:

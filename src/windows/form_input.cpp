@@ -106,7 +106,9 @@ void form_input::show_entry_to_change()
     const EntryRecord& entry =
         entry_at_link(ledger, link_at_position(ledger, slot_of_month(ledger, month), ledger.selected_index));
     h_hi = entry.day;
-    cmb_date->show_stored({calendar_year_of(ledger, ledger.shown_year, month), month, entry.day});
+    m_before = entry;
+    m_before_date = {calendar_year_of(ledger, ledger.shown_year, month), month, entry.day};
+    cmb_date->show_stored(m_before_date);
     txt_tekiyou->setText(QString::fromStdString(entry.description));
     select_kind(entry.kind);
     if (category_side(entry.kind))
@@ -174,7 +176,7 @@ void form_input::cmd_input_Click()
         return;
     if (!registry_takes_new_names(m_context, this, new_names(entry)))
         return;
-    const std::optional<int> fiscal_year = confirm_entry_posting(m_context, this, entry.date);
+    const std::optional<int> fiscal_year = confirm_entry_posting(m_context, this, entry.date, posting_question(entry));
     if (!fiscal_year)
         return;
     const EntryRecord record = entry_record_registering_names(m_context.ledger, entry);
@@ -201,6 +203,15 @@ void form_input::cmd_input_Click()
         done(QDialog::Rejected);
         return;
     }
+}
+
+QString form_input::posting_question(const EntryInput& entry) const
+{
+    QString question;
+    if (change_mode())
+        for (const std::string& line : entry_change_lines(m_context.ledger, m_before_date, m_before, entry))
+            question += QString::fromStdString(line) + u'\n';
+    return question + QStringLiteral("これでいいですか？");
 }
 
 PostingEnd form_input::post_new(const EntryRecord& record, int month, int fiscal_year)

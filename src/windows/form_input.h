@@ -71,9 +71,14 @@ private:
     void refill_banks();
     PostingEnd post_new(const EntryRecord& record, int month, int fiscal_year);
     PostingEnd post_change(const EntryRecord& record, int month, int fiscal_year);
+    // "これでいいですか？", in change mode below a line for each field the change alters.
+    QString posting_question(const EntryInput& entry) const;
 
     AppContext& m_context;
     CorrectionLink* m_correction;
+    // The entry being changed as it was shown, for the question listing what changes.
+    EntryRecord m_before;
+    Date m_before_date;
 };
 
 }  // namespace tavelo
