@@ -29,7 +29,7 @@ ChangeResult posting_result(const YearPosting& posting)
     case EntrySwitchOutcome::ready: {
         if (!posting.post.ok())
             return refused(std::string(post_status_message(posting.post.status)),
-                           posting.post.status == PostStatus::no_room ? NoticeKind::plain : NoticeKind::refusal);
+                           lacks_room(posting.post.status) ? NoticeKind::plain : NoticeKind::refusal);
         ChangeResult result;
         result.posted = true;
         result.place = posting.place;

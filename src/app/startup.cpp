@@ -134,8 +134,8 @@ int run_tavelo(QApplication& app)
     AppContext context{ledger, clock, folder, dialogs, prompts};
     context.backups = &backups;
     HelpOpener help_page(help_page_path());
-    HelpKey help([&dialogs, &help_page] {
-        if (!help_page.open())
+    HelpKey help([&dialogs, &help_page](const QString& section) {
+        if (!help_page.open(section))
             dialogs.beep();
     });
     app.installEventFilter(&help);

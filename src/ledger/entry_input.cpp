@@ -3,6 +3,7 @@
 #include "ledger/cp932.h"
 #include "ledger/entry_date.h"
 #include "ledger/registry.h"
+#include "ledger/text.h"
 
 namespace tavelo {
 
@@ -27,6 +28,64 @@ std::optional<std::string> uncodable_message(std::string_view field, const std::
         return std::nullopt;
     return std::string(field) + "「" + text + "」にはShift_JISで保存できない文字があります。";
 }
+
+std::string date_text(const Date& date)
+{
+    return std::to_string(date.year) + "/" + two_digits(date.month) + "/" + two_digits(date.day);
+}
+
+std::string amount_yen(int32_t amount) { return format_amount(amount) + "円"; }
+
+// The name a kind's entry shows for its category or account; "なし" where the kind has none.
+std::string stored_category(const Ledger& ledger, int16_t kind, int16_t category)
+{
+    const std::optional<int16_t> side = category_side(kind);
+    return side ? category_name(ledger, Batch{}, *side, category) : "なし";
+}
+
+std::string chosen_category(const Ledger& ledger, const EntryInput& input)
+{
+    const std::optional<int16_t> side = category_side(input.kind);
+    if (!side)
+        return "なし";
+    return input.category.is_new() ? input.category.typed : category_name(ledger, Batch{}, *side, input.category.row);
+}
+
+std::string stored_account(const Ledger& ledger, int16_t kind, int16_t account)
+{
+    return is_bank_kind(kind) ? ledger.accounts[account].name : "なし";
+}
+
+std::string chosen_account(const Ledger& ledger, const EntryInput& input)
+{
+    if (!is_bank_kind(input.kind))
+        return "なし";
+    return input.account.is_new() ? input.account.typed : ledger.accounts[input.account.row].name;
+}
+
+void add_change(std::vector<std::string>& lines, std::string_view field, const std::string& before,
+                const std::string& after)
+{
+    if (before != after)
+        lines.push_back(std::string(field) + " " + before + " → " + after);
+}
+
+}  // namespace
+
+std::vector<std::string> entry_change_lines(const Ledger& ledger, const Date& before_date, const EntryRecord& before,
+                                            const EntryInput& after)
+{
+    std::vector<std::string> lines;
+    add_change(lines, "日付", date_text(before_date), date_text(after.date));
+    add_change(lines, "摘要", before.description, after.description);
+    add_change(lines, "種別", std::string(kind_text(before.kind)), std::string(kind_text(after.kind)));
+    add_change(lines, "分類", stored_category(ledger, before.kind, before.category), chosen_category(ledger, after));
+    add_change(lines, "金融機関", stored_account(ledger, before.kind, before.account), chosen_account(ledger, after));
+    add_change(lines, "金額", amount_yen(before.amount), amount_yen(after.amount));
+    return lines;
+}
+
+namespace {
 
 bool date_accepted(const Ledger& ledger, const Date& date, bool stored_date, const Date& today)
 {
@@ -105,7 +164,7 @@ EntryRecord entry_record_registering_names(Ledger& ledger, EntryInput& input)
     return record;
 }
 
-bool line_input_complete(const LineInput& input) { return input.amount >= 1 && !input.category.empty(); }
+bool line_input_complete(const LineInput& input) { return input.amount != 0 && !input.category.empty(); }
 
 BatchLine batch_line(Batch& batch, const Ledger& ledger, const LineInput& input)
 {

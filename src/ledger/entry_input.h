@@ -14,8 +14,8 @@
 
 namespace tavelo {
 
-// A name box's value: a row picked from its list, or a typed name (row −1). A typed name is always
-// a new one, even when it equals a listed name.
+// A name box's value: a row picked from its list, or a typed new name (row −1). The box hands a typed
+// name equal to a listed one over as that row.
 struct NameChoice {
     int16_t row = -1;
     std::string typed;
@@ -60,6 +60,10 @@ NewNames new_names(const EntryInput& input);
 // A text no file could hold must not be posted or registered: the message that names the first text
 // of the input without a CP932 form (the description, a typed category or account name), or nullopt.
 std::optional<std::string> uncodable_text_message(const EntryInput& input);
+// What a change would alter, one line per field that differs, for the question before it is saved:
+// "金額 1,310円 → 2,480円", "分類 食費 → 医療費". `before` is the stored entry, dated before_date.
+std::vector<std::string> entry_change_lines(const Ledger& ledger, const Date& before_date, const EntryRecord& before,
+                                            const EntryInput& after);
 // Registers the typed category and account names (data_changed is set) and returns the entry to
 // post in input.date.month. The choices then hold the new rows, so that a second attempt after a
 // failed posting registers nothing twice.
@@ -73,7 +77,8 @@ struct LineInput {
     int32_t amount = 0;
 };
 
-// The line dialog's "登録" needs an amount of at least 1 and a category picked or typed.
+// The line dialog's "登録" needs an amount other than 0 (a negative one comes only from a CSV line,
+// which the import accepts, so editing it must too) and a category picked or typed.
 bool line_input_complete(const LineInput& input);
 // The batch line; a typed category name becomes a new name of the batch, registered only when the
 // batch is posted.

@@ -227,7 +227,7 @@ PostResult link_new_entry(Ledger& ledger, int slot, EntryRecord&& record, int16_
                           bool with_balances, bool refuse_negative)
 {
     if (ledger.entry_count >= max_entries)
-        return {PostStatus::no_room, 0};
+        return {PostStatus::year_full, 0};
     EntryFigures change;
     collect_figures(ledger, change, slot, record, +1, with_balances);
     if (PostStatus status = change.check(refuse_negative); status != PostStatus::ok)
@@ -288,6 +288,8 @@ std::string_view post_status_message(PostStatus status)
         return {};
     case PostStatus::no_room:
         return "メモリが足りません！";
+    case PostStatus::year_full:
+        return "メモリが足りません！\n1年に登録できるのは32,767件までです。";
     case PostStatus::out_of_range:
         return "金額が大きすぎます！";
     case PostStatus::negative_total:
@@ -392,7 +394,7 @@ PostResult post_group(Ledger& ledger, PostingGroup group)
         collect_figures(ledger, change, slot_of_month(ledger, entry.month), entry.record, +1, true);
     }
     if (rows > max_entries)
-        return {PostStatus::no_room, 0};
+        return {PostStatus::year_full, 0};
     if (PostStatus status = change.check(true); status != PostStatus::ok)
         return {status, 0};
     if (!make_room(ledger, rows))

@@ -12,10 +12,14 @@ namespace tavelo {
 
 enum class PostStatus {
     ok,
-    no_room,         // the year already holds the most entries a year can hold, or memory ran out
+    no_room,         // memory ran out
+    year_full,       // the year already holds the most entries a year can hold (max_entries)
     out_of_range,    // a figure or balance would leave the signed 32-bit range
     negative_total,  // the year's income or expense, or an account's deposits or withdrawals, would drop below 0
 };
+
+// A loader treats both as a lack of room: the file cannot be read into the ledger.
+inline bool lacks_room(PostStatus status) { return status == PostStatus::no_room || status == PostStatus::year_full; }
 
 struct PostResult {
     PostStatus status = PostStatus::ok;

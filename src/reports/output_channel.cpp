@@ -59,7 +59,7 @@ std::optional<std::string> FileChannel::finish()
     if (unencodable_line_)
         return path_ + ": line " + std::to_string(*unencodable_line_) +
                " holds a character that Shift_JIS cannot store; nothing was written";
-    if (std::optional<FileError> error = write_file_atomically(path_, bytes_))
+    if (std::optional<FileError> error = write_export_atomically(path_, bytes_))
         return error->message();
     return std::nullopt;
 }

@@ -141,29 +141,30 @@ FileIdentity identity_from(const struct stat& info)
             static_cast<int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
 }
 
-// The mode a new file gets: owner read and write, less what the umask takes away, but never the
-// owner's write (a file its owner may not write refuses the next save). Read from /proc, since
-// asking umask() means changing it for a moment.
-mode_t new_file_mode()
+// The mode a new file gets: owner read and write (everyone's for an export), less what the umask
+// takes away, but never the owner's write (a file its owner may not write refuses the next save).
+// Read from /proc, since asking umask() means changing it for a moment.
+mode_t new_file_mode(NewFileAccess access = NewFileAccess::owner_only)
 {
+    const mode_t wanted = access == NewFileAccess::by_umask ? 0666 : 0600;
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line)) {
         if (line.rfind("Umask:", 0) != 0)
             continue;
         const mode_t mask = static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
-        return (0600 & ~mask) | S_IWUSR;
+        return (wanted & ~mask) | S_IWUSR;
     }
-    return 0600;
+    return wanted & ~mode_t{022};
 }
 
 // The mode of the file being replaced, so that a user's choice survives saves; a new file's otherwise.
-mode_t mode_for(const std::string& target)
+mode_t mode_for(const std::string& target, NewFileAccess access)
 {
     struct stat info {};
     if (::stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode))
         return info.st_mode & 07777;
-    return new_file_mode();
+    return new_file_mode(access);
 }
 
 const WriteFault* fault_for(const WriteFault* fault, const std::string& path, WriteFault::Stage stage)
@@ -376,7 +377,7 @@ std::optional<FileError> stage_file(const FileReplacement& file, const WriteFaul
     std::string temp = file.temp_path;
     if (!temp.empty() && target.path != path)
         temp = join_path(folder_of(target.path), name_of(temp));
-    Descriptor fd(create_temp(target.path, temp, mode_for(target.path)));
+    Descriptor fd(create_temp(target.path, temp, mode_for(target.path, file.access)));
     if (fd.get() < 0)
         return errno == EEXIST ? error_of(temp, errno) : folder_error_of(path, errno);
     auto fail = [&](FileError error) {
@@ -458,8 +459,10 @@ std::optional<FileError> write_in_place(const std::string& path, bool pipe, std:
 
 }  // namespace
 
-std::optional<FileError> write_file_atomically(const std::string& path, std::string_view bytes,
-                                               const WriteFault* fault)
+namespace {
+
+std::optional<FileError> write_atomically(const std::string& path, std::string_view bytes, NewFileAccess access,
+                                          const WriteFault* fault)
 {
     // A file renamed over a device or a named pipe (/dev/null, /dev/stdout, a pipe into another
     // program) would take its name: those are written in place. Other special files are refused.
@@ -469,7 +472,21 @@ std::optional<FileError> write_file_atomically(const std::string& path, std::str
             return write_in_place(path, S_ISFIFO(info.st_mode), bytes);
         return FileError{path, kind_of_special_file(info.st_mode)};
     }
-    return replace_file({path, std::string(bytes), {}}, fault);
+    return replace_file({path, std::string(bytes), {}, access}, fault);
+}
+
+}  // namespace
+
+std::optional<FileError> write_file_atomically(const std::string& path, std::string_view bytes,
+                                               const WriteFault* fault)
+{
+    return write_atomically(path, bytes, NewFileAccess::owner_only, fault);
+}
+
+std::optional<FileError> write_export_atomically(const std::string& path, std::string_view bytes,
+                                                 const WriteFault* fault)
+{
+    return write_atomically(path, bytes, NewFileAccess::by_umask, fault);
 }
 
 bool file_exists(const std::string& path)

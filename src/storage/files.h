@@ -85,13 +85,22 @@ void reach_step(const WriteFault* fault);
 // device or named pipe at path is written in place instead, and any other special file refused.
 std::optional<FileError> write_file_atomically(const std::string& path, std::string_view bytes,
                                                const WriteFault* fault = nullptr);
+// The same for a file the user exports (a report, a PDF, a chart image): a new file is created as
+// every other program creates one, readable by others as far as the umask allows. The data files
+// stay private.
+std::optional<FileError> write_export_atomically(const std::string& path, std::string_view bytes,
+                                                 const WriteFault* fault = nullptr);
 
 // A file's new contents, written first under a temporary name beside it: a random one, or
 // temp_path when given (created only when no file has that name, so nothing there is overwritten).
+// Who may read a new file: its owner only (the data files), or as the umask allows (exports).
+enum class NewFileAccess { owner_only, by_umask };
+
 struct FileReplacement {
     std::string path;
     std::string bytes;
     std::string temp_path = {};
+    NewFileAccess access = NewFileAccess::owner_only;
 };
 
 // write_file_atomically for a replacement (which may name its temporary file). written, when given,

@@ -21,10 +21,19 @@ struct Failure {
 struct DataYear {
     int start = 0;       // s: month of the first record (0 until one is read)
     int last = 0;        // month of the last record
+    int last_slot = 0;   // its slot counted from start
     bool later = false;  // a record lies after today within the data's year
 };
 
 int slot_from(int month, int start) { return (month - start + 12) % 12; }
+
+// The older layout holds one run of at most twelve months: a record whose month comes before the
+// previous record's (counted from the first) starts a thirteenth month, and its year is unknown.
+std::string out_of_order_message(const std::string& path, int number, int month, const EntryRecord& entry)
+{
+    return damaged_file_message(path) + "\n" + std::to_string(number) + "件目の記録（" + std::to_string(month) +
+           "月" + std::to_string(entry.day) + "日 " + entry.description + "）で12か月を越えています。";
+}
 
 // Posts every legacy record into slots counted from the month of the first one.
 std::optional<Failure> post_legacy_records(StorageContext& context, Ledger& work, std::string_view text,
@@ -32,7 +41,7 @@ std::optional<Failure> post_legacy_records(StorageContext& context, Ledger& work
 {
     const MainBankQuestion ask_main_bank = main_bank_question(context.prompts);
     LineCursor cursor(text);
-    while (!cursor.at_end()) {
+    for (int number = 1; !cursor.at_end(); ++number) {
         auto record = parse_record(read_record(cursor), true);
         if (!record)
             return Failure{damaged_file_message(path)};
@@ -43,6 +52,9 @@ std::optional<Failure> post_legacy_records(StorageContext& context, Ledger& work
             work.start_month = static_cast<int16_t>(month);
         }
         const int slot = slot_from(month, data.start);
+        if (slot < data.last_slot)
+            return Failure{out_of_order_message(path, number, month, entry)};
+        data.last_slot = slot;
         const int today_slot = slot_from(today.month, data.start);
         data.later = data.later || slot > today_slot || (slot == today_slot && entry.day > today.day);
         data.last = month;
@@ -50,8 +62,8 @@ std::optional<Failure> post_legacy_records(StorageContext& context, Ledger& work
         if (record_out_of_range(work, month, entry))
             return Failure{damaged_file_message(path)};
         PostResult posted = insert_entry(work, month, entry, false);
-        if (posted.status == PostStatus::no_room)
-            return Failure{std::string(post_status_message(PostStatus::no_room))};
+        if (lacks_room(posted.status))
+            return Failure{std::string(post_status_message(posted.status))};
         if (!posted.ok())
             return Failure{damaged_file_message(path)};
     }
@@ -163,14 +175,18 @@ LegacyImport import_legacy_data(StorageContext& context, Ledger& ledger)
         return fail(context, {damaged_file_message(files.back().path)});
     files.push_back({def_path, std::move(definitions.bytes)});
 
-    // Every new file is in place before the legacy data file goes; the old definition file is
-    // replaced by the new one under the same name.
+    // Every new file is in place before the legacy data file is set aside; the old definition file
+    // is kept as zenmo.def.bak and replaced by the new one under the same name.
     if (auto error = keep_older_layout_file(context))
         return fail(context, {error->message()});
     if (auto error = replace_files_atomically(files, context.write_fault))
         return fail(context, {damaged_file_message(error->path)});
-    if (auto error = remove_file(data_path))
-        return fail(context, {damaged_file_message(data_path)});
+    // A zenmo.dat.bak already there is never overwritten: zenmo.dat then stays under its own name,
+    // which is harmless, as the new definition file ends the import for good.
+    if (file_exists(data_path + ".bak"))
+        return LegacyImport::imported;
+    if (auto error = move_file(data_path, data_path + ".bak"))
+        return fail(context, {damaged_file_message(data_path) + "\n" + error->reason});
     return LegacyImport::imported;
 }
 

@@ -17,7 +17,8 @@ enum class LegacyImport {
 };
 
 // Runs after the start settings were asked (start_month and year_display_mode are set). The new
-// files are all written before the legacy data file is removed, so a failure loses nothing.
+// files are all written before the legacy data file is renamed to zenmo.dat.bak, so a failure loses
+// nothing and the original stays at hand. Data running over more than twelve months is refused.
 LegacyImport import_legacy_data(StorageContext& context, Ledger& ledger);
 
 }  // namespace tavelo

@@ -48,7 +48,7 @@ Rebuild post_usable_records(StorageContext& context, Ledger& ledger, const std::
         if (record_out_of_range(ledger, record->month, entry))
             continue;
         PostResult posted = insert_entry(ledger, record->month, entry, false);
-        if (posted.status == PostStatus::no_room)
+        if (lacks_room(posted.status))
             return Rebuild::no_room;
     }
     return Rebuild::done;
@@ -145,6 +145,7 @@ StorageResult repair_year(StorageContext& context, Ledger& ledger)
     case PostStatus::ok:
         break;
     case PostStatus::no_room:
+    case PostStatus::year_full:
         return report_and_end(context, std::string(post_status_message(PostStatus::no_room)));
     case PostStatus::out_of_range:
     case PostStatus::negative_total:

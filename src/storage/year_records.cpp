@@ -454,7 +454,7 @@ YearReadStatus read_year_bytes(Ledger& ledger, std::string_view bytes, const Mai
             return YearReadStatus::damaged;
         // The record is moved into the table: the next one is read into fresh room.
         PostResult posted = insert_entry(ledger, stored.month, std::move(stored.entry), false);
-        if (posted.status == PostStatus::no_room)
+        if (lacks_room(posted.status))
             return lines.rest_decodes() ? YearReadStatus::no_room : YearReadStatus::damaged;
         // Totals beyond 32 bits cannot match any stored sum.
         if (!posted.ok())

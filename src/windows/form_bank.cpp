@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "ledger/entry_input.h"
@@ -99,6 +100,9 @@ void form_bank::bank_hyoji()
 {
     std::optional<Passbook> book = passbook_rows(m_context.ledger, cmb_bank->currentIndex());
     m_model->set_rows(book ? std::move(book->rows) : std::vector<PassbookRow>{});
+    // A passbook is read from its latest line, as a paper one is opened at its last page; once the
+    // window is laid out, so that the list knows its height.
+    QTimer::singleShot(0, lv_bank, [this] { lv_bank->scrollToBottom(); });
 }
 
 void form_bank::menu_sum_Click()

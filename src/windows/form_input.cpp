@@ -108,7 +108,9 @@ void form_input::show_entry_to_change()
     const EntryRecord& entry = entry_at_link(
         ledger, link_at_position(ledger, slot_of_month(ledger, month), m_correction->entry.selected_index));
     h_hi = entry.day;
-    cmb_date->show_stored({calendar_year_of(ledger, ledger.shown_year, month), month, entry.day});
+    m_before = entry;
+    m_before_date = {calendar_year_of(ledger, ledger.shown_year, month), month, entry.day};
+    cmb_date->show_stored(m_before_date);
     txt_tekiyou->setText(QString::fromStdString(entry.description));
     select_kind(entry.kind);
     if (category_side(entry.kind))
@@ -174,7 +176,7 @@ void form_input::cmd_input_Click()
     EntryInput entry = input();
     if (!judged_acceptable(m_context, this, judge_entry(m_context.ledger, entry)))
         return;
-    if (!confirm_entry_posting(m_context, this))
+    if (!confirm_entry_posting(m_context, this, posting_question(entry)))
         return;
     const PostingEnd end = post(entry);
     if (end == PostingEnd::must_end) {
@@ -199,6 +201,15 @@ void form_input::cmd_input_Click()
     lbl_status->setText(with_budget_warning(
         registered_entry_text(entry.date, entry.description, entry.amount),
         budget_exceeded_message(m_context.ledger, m_context.ledger.budgets, entry.date.month, {record})));
+}
+
+QString form_input::posting_question(const EntryInput& entry) const
+{
+    QString question;
+    if (change_mode())
+        for (const std::string& line : entry_change_lines(m_context.ledger, m_before_date, m_before, entry))
+            question += QString::fromStdString(line) + u'\n';
+    return question + QStringLiteral("これでいいですか？");
 }
 
 PostingEnd form_input::post(EntryInput& entry)

@@ -69,9 +69,14 @@ private:
     void fill_categories(int16_t kind);
     void refill_banks();
     PostingEnd post(EntryInput& entry);
+    // "これでいいですか？", in change mode below a line for each field the change alters.
+    QString posting_question(const EntryInput& entry) const;
 
     AppContext& m_context;
     CorrectionLink* m_correction;
+    // The entry being changed as it was shown, for the question listing what changes.
+    EntryRecord m_before;
+    Date m_before_date;
 };
 
 }  // namespace tavelo

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <cstdlib>
+#include <optional>
 
 #include "storage/year_file.h"
 #include "windows/form_aridaka.h"
@@ -25,6 +26,56 @@
 #include "windows/ui/style.h"
 
 namespace tavelo {
+
+namespace {
+
+bool is_arrow(int key)
+{
+    return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+}
+
+// How far `to` lies from `from` in the direction of an arrow key: the distance along the arrow,
+// plus twice the distance across it, so that the next button in the same row or column wins over
+// a nearer one diagonally. Nothing when `to` does not lie that way.
+std::optional<int> distance_towards(int key, const QPoint& from, const QPoint& to)
+{
+    const QPoint d = to - from;
+    const auto cost = [](int along, int across) -> std::optional<int> {
+        if (along <= 0)
+            return std::nullopt;
+        return along + 2 * std::abs(across);
+    };
+    switch (key) {
+    case Qt::Key_Left:
+        return cost(-d.x(), d.y());
+    case Qt::Key_Right:
+        return cost(d.x(), d.y());
+    case Qt::Key_Up:
+        return cost(-d.y(), d.x());
+    case Qt::Key_Down:
+        return cost(d.y(), d.x());
+    }
+    return std::nullopt;
+}
+
+// The visible, enabled button nearest to `from` in the arrow's direction, or null.
+QPushButton* button_towards(const QWidget* menu, const QPushButton* from, int key)
+{
+    QPushButton* best = nullptr;
+    int best_cost = 0;
+    for (QPushButton* button : menu->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly)) {
+        if (button == from || !button->isVisible() || !button->isEnabled())
+            continue;
+        const std::optional<int> cost = distance_towards(key, from->geometry().center(), button->geometry().center());
+        if (cost && (!best || *cost < best_cost)) {
+            best = button;
+            best_cost = *cost;
+        }
+    }
+    return best;
+}
+
+}  // namespace
 
 form_menu::form_menu(AppContext& context, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -86,6 +137,7 @@ QPushButton* form_menu::add_button(const char* name, const QString& caption, voi
     button->setFont(style::ui_font(style::large_font_points));
     button->setFixedSize(style::menu_button_width, style::menu_button_height);
     button->setAutoDefault(false);
+    button->installEventFilter(this);
     connect(button, &QPushButton::clicked, this, slot);
     return button;
 }
@@ -220,6 +272,19 @@ void form_menu::keyPressEvent(QKeyEvent* event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+bool form_menu::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* button = qobject_cast<QPushButton*>(watched);
+    if (!button || event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (!is_arrow(key->key()) || (key->modifiers() & ~Qt::KeypadModifier))
+        return QWidget::eventFilter(watched, event);
+    if (QPushButton* next = button_towards(this, button, key->key()))
+        next->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 void form_menu::closeEvent(QCloseEvent* event)

@@ -66,6 +66,8 @@ public slots:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // The arrow keys on a button move the focus to the button in that direction.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QPushButton* add_button(const char* name, const QString& caption, void (form_menu::*slot)());

@@ -43,6 +43,17 @@ void keep_preview_to_viewing(QPrintPreviewDialog& preview)
             action->setVisible(false);
 }
 
+// The typed name decides: "kakeibo.pdf" is a PDF whichever filter is shown; a name ending in
+// neither ".pdf" nor ".txt" follows the filter.
+bool is_pdf_name(const QString& path, const QString& filter)
+{
+    if (path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        return true;
+    if (path.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive))
+        return false;
+    return filter == pdf_filter;
+}
+
 }  // namespace
 
 form_print::form_print(AppContext& context, const PrintRequest& request, QWidget* owner)
@@ -156,11 +167,7 @@ void form_print::chk_file_Click()
     const bool to_printer = !chk_file->isChecked();
     cmb_printer->setEnabled(to_printer);
     lbl_port->setEnabled(to_printer);
-    // Without printers the file is the only way out, and the paper still sizes its PDF pages.
-    const bool paper_choice = to_printer || cmb_printer->count() == 0;
-    frm_paper->setEnabled(paper_choice);
-    opt_a4->setEnabled(paper_choice);
-    opt_b5->setEnabled(paper_choice);
+    // 用紙 stays enabled: a file may be a PDF, whose pages it sizes.
 }
 
 Paper form_print::chosen_paper() const { return opt_a4->isChecked() ? Paper::a4 : Paper::b5; }
@@ -180,7 +187,7 @@ void form_print::write_report(OutputChannel& channel) const
 std::optional<QString> form_print::file_save(const QString& path, const QString& filter)
 {
     const ReportWriter write = [this](OutputChannel& channel) { write_report(channel); };
-    if (filter == pdf_filter)
+    if (is_pdf_name(path, filter))
         return write_report_pdf(path, chosen_paper(), write);
     return write_report_text(path, write);
 }
@@ -221,6 +228,7 @@ void form_print::cmd_preview_Click()
 
     QPrintPreviewDialog preview(&printer, this);
     preview.setWindowTitle(QStringLiteral("印刷プレビュー"));
+    preview.setProperty("help_section", QStringLiteral("print-preview"));
     keep_preview_to_viewing(preview);
     // A portrait page fills most of the screen's height.
     if (const QScreen* screen = this->screen()) {

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QPushButton>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 #include "actions/entry_posting.h"
@@ -74,6 +75,8 @@ form_syusei1::form_syusei1(AppContext& context, QWidget* parent) : ViewWindow(pa
 
     connect(navigator, &PeriodNavigator::period_shown, this, &form_syusei1::month_shown);
     connect(lv_syusei, &QAbstractItemView::clicked, this, &form_syusei1::row_clicked);
+    // A row chosen by the arrow keys counts as a click; Enter and Delete on the list: eventFilter.
+    connect(lv_syusei->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &form_syusei1::row_clicked);
     connect(lv_syusei, &ListView::mouse_released, this, [this](Qt::MouseButton button, const QPoint& at) {
         if (button == Qt::RightButton && lv_syusei->selected_row() >= 0)
             menu_popup->popup(at);
@@ -98,6 +101,25 @@ form_syusei1::~form_syusei1() = default;
 
 void form_syusei1::opened() { navigator->open(); }
 
+// Every key of the application passes here first (ViewWindow). Enter on the list is 変更 (from a
+// fresh event, as a double-click), Delete is 削除 with its question.
+bool form_syusei1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != lv_syusei || event->type() != QEvent::KeyPress)
+        return ViewWindow::eventFilter(watched, event);
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (lv_syusei->selected_row() >= 0)
+            Timer->start(1);
+        return true;
+    case Qt::Key_Delete:
+        cmd_sakujo_Click();
+        return true;
+    }
+    return ViewWindow::eventFilter(watched, event);
+}
+
 void form_syusei1::cmd_enabled()
 {
     cmd_henko->setEnabled(false);
@@ -107,10 +129,11 @@ void form_syusei1::cmd_enabled()
 void form_syusei1::month_shown()
 {
     m_slot = static_cast<int16_t>(navigator->slot());
-    cmd_enabled();
     syusei_hyoji(month_of_slot(m_context.ledger, m_slot));
     if (lv_syusei->row_count() > 0)
         lv_syusei->select_row(0);
+    // The first row is marked for the keyboard, but nothing is chosen until the user chooses.
+    cmd_enabled();
 }
 
 void form_syusei1::syusei_hyoji(int tuki)

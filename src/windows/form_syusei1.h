@@ -68,6 +68,7 @@ public slots:
     void cmd_sakujo_Click();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void opened() override;
     // After the entry window was minimised with this window: it is shown again, keeping m_is_retry.
     void restored() override;

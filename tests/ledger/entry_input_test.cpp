@@ -170,6 +170,7 @@ TEST(BatchInput, LinesTakeTypedNamesAsNewBatchNames)
     EXPECT_FALSE(line_input_complete({"a", side_expense, picked(0), 0}));
     EXPECT_FALSE(line_input_complete({"a", side_expense, typed(""), 10}));
     EXPECT_TRUE(line_input_complete({"a", side_expense, typed("交際費"), 10}));
+    EXPECT_TRUE(line_input_complete({"返品", side_expense, picked(0), -500}));  // a negative CSV line
 
     EXPECT_EQ(batch_line(batch, ledger, {"a", side_expense, picked(1), 10}), (BatchLine{"a", side_expense, 1, 10}));
     EXPECT_EQ(batch_line(batch, ledger, {"b", side_expense, typed("食費"), 20}), (BatchLine{"b", side_expense, 2, 20}));

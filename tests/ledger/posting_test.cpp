@@ -197,6 +197,7 @@ TEST(Posting, RefusalsLeaveTheLedgerUnchanged)
     EXPECT_EQ(post_status_message(PostStatus::out_of_range), "金額が大きすぎます！");
     EXPECT_EQ(post_status_message(PostStatus::negative_total), "年間の合計がマイナスになります！");
     EXPECT_EQ(post_status_message(PostStatus::no_room), "メモリが足りません！");
+    EXPECT_EQ(post_status_message(PostStatus::year_full), "メモリが足りません！\n1年に登録できるのは32,767件までです。");
 }
 
 TEST(Posting, DeleteThatWouldDropATotalBelowZeroIsRefused)
@@ -216,7 +217,7 @@ TEST(Posting, AFullYearRefusesOneMore)
     for (int i = 0; i < max_entries; ++i)
         ASSERT_TRUE(insert_entry(ledger, 4 + i % 12 % 9, entry(1 + i % 28, 1, 1), false).ok());
     auto result = insert_entry(ledger, 4, entry(1, 1, 1), true);
-    EXPECT_EQ(result.status, PostStatus::no_room);
+    EXPECT_EQ(result.status, PostStatus::year_full);
     EXPECT_EQ(ledger.entry_count, max_entries);
     EXPECT_EQ(ledger.total_balance, 0);
     expect_consistent(ledger);

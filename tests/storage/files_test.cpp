@@ -137,6 +137,33 @@ TEST(AtomicWrite, KeepsTheReplacedFilesModeAndGivesNewFilesTheOwnersOnly)
     }
 }
 
+// A report, a PDF or a chart image the user exports is created as any program creates a file.
+TEST(AtomicWrite, AnExportFollowsTheUmask)
+{
+    struct Case {
+        mode_t umask;
+        std::optional<mode_t> before;
+        mode_t expected;
+    };
+    const Case cases[] = {{022, std::nullopt, 0644}, {002, std::nullopt, 0664}, {077, std::nullopt, 0600},
+                          {022, 0600, 0600}};
+    for (const Case& c : cases) {
+        TempFolder folder;
+        const std::string path = folder.file("kessan.txt");
+        if (c.before) {
+            test_support::write_bytes(path, "old");
+            ASSERT_EQ(::chmod(path.c_str(), *c.before), 0);
+        }
+        const mode_t saved = ::umask(c.umask);
+        auto error = write_export_atomically(path, "report");
+        ::umask(saved);
+        ASSERT_EQ(error, std::nullopt);
+        struct stat info {};
+        ASSERT_EQ(::stat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, c.expected) << std::oct << c.umask;
+    }
+}
+
 TEST(ReadWholeFile, RefusesWhatIsNotAPlainFileWithoutWaiting)
 {
     TempFolder folder;

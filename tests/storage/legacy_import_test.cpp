@@ -116,6 +116,7 @@ TEST(LegacyImport, ChoosesTheFiscalYearsOfTheRecords)
         EXPECT_EQ(ledger.oldest_year, c.oldest);
         EXPECT_EQ(ledger.start_month, c.start_month);
         EXPECT_FALSE(file_exists_in(fixture.folder.path(), "zenmo.dat"));
+        EXPECT_EQ(read_bytes(fixture.file("zenmo.dat.bak")), legacy_data(c.records));
         for (const auto& [year, entries] : c.years)
             expect_year_loads(fixture, ledger, year, entries);
     }
@@ -171,6 +172,48 @@ TEST(LegacyImport, DamageEndsTheProgramAndKeepsTheOldFiles)
                   std::vector<std::string>{"ファイル" + fixture.file(c.damaged_file) + "は異常です！"});
         EXPECT_EQ(test_support::folder_snapshot(fixture.folder.path()), before);
     }
+}
+
+TEST(LegacyImport, DataOverMoreThanTwelveMonthsIsRefusedNamingTheFirstRecordOutOfOrder)
+{
+    struct Case {
+        const char* what;
+        std::vector<LegacyRecord> records;
+        std::string detail;
+    };
+    std::vector<LegacyRecord> thirteen = monthly_records(4, 13);
+    thirteen[12].description = "十三か月目";
+    std::vector<LegacyRecord> back = monthly_records(4, 6);
+    back.push_back({5, 3, 1, 0, 0, 10, "戻り"});
+    const Case cases[] = {
+        {"April to April of the next year", thirteen, "13件目の記録（4月10日 十三か月目）で12か月を越えています。"},
+        {"a month that comes back after later ones", back, "7件目の記録（5月3日 戻り）で12か月を越えています。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StorageFixture fixture({2006, 5, 20});
+        write_bytes(fixture.file("zenmo.dat"), legacy_data(c.records));
+        write_bytes(fixture.file("zenmo.def"), old_definitions({{"給与"}, {}, {}}));
+        const auto before = test_support::folder_snapshot(fixture.folder.path());
+        fixture.prompts.start_settings = {4, 0};
+        Ledger ledger;
+        EXPECT_EQ(load_definitions(fixture.context, ledger).status, StorageStatus::must_end);
+        EXPECT_EQ(fixture.prompts.fatal_messages,
+                  std::vector<std::string>{"ファイル" + fixture.file("zenmo.dat") + "は異常です！\n" + c.detail});
+        EXPECT_EQ(test_support::folder_snapshot(fixture.folder.path()), before);
+    }
+}
+
+TEST(LegacyImport, AnEarlierBackupIsNeverOverwritten)
+{
+    StorageFixture fixture({2005, 11, 20});
+    const std::string data = legacy_data(monthly_records(4, 3));
+    write_bytes(fixture.file("zenmo.dat"), data);
+    write_bytes(fixture.file("zenmo.dat.bak"), "older");
+    Ledger ledger = first_start(fixture, 4);
+    EXPECT_EQ(read_bytes(fixture.file("zenmo.dat.bak")), "older");
+    EXPECT_EQ(read_bytes(fixture.file("zenmo.dat")), data);
+    expect_year_loads(fixture, ledger, 2005, 3);
 }
 
 TEST(LegacyImport, AFailedWriteLeavesTheOldFilesInPlace)

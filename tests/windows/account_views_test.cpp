@@ -165,6 +165,26 @@ private slots:
         QCOMPARE(f.dialogs.messages.size(), 1);
     }
 
+    // December's lines were out of sight below April's: the latest line is the one in view.
+    void the_passbook_opens_at_its_latest_line()
+    {
+        WindowFixture f;
+        passbooks(f);
+        for (int day = 1; day <= 28; ++day)
+            for (int month : {7, 12})
+                post_in(f, 2026, month, day, kind_bank_expense, 10, 1, 0, "引落");
+        form_bank w(f.context);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const int last = w.rows().rowCount() - 1;
+        QVERIFY(last > 50);
+        const auto in_view = [&](int row) {
+            return w.lv_bank->viewport()->rect().contains(w.lv_bank->visualRect(w.rows().index(row, 0)));
+        };
+        QTRY_VERIFY(in_view(last));
+        QVERIFY(!in_view(0));
+    }
+
     void the_passbook_prints_the_account_chosen()
     {
         WindowFixture f;

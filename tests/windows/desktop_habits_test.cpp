@@ -9,7 +9,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QProcess>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyleOptionSlider>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -238,6 +241,78 @@ private slots:
         QVERIFY(!calendar->dateTextFormat(QDate(2026, 12, 13)).hasProperty(QTextFormat::ForegroundBrush));
         QCOMPARE(calendar->dateTextFormat(QDate(2026, 12, 21)).foreground().color(), greyed);
         QCOMPARE(calendar->maximumDate(), QDate(2026, 12, 20));
+    }
+
+    // One Tab leaves the date box; the arrows and "/" walk year, month and day, never the weekday.
+    void the_date_box_is_left_by_tab_and_walked_by_arrows()
+    {
+        WindowFixture f;
+        prepare_ledger(f);
+        form_input input(f.context);
+        form_multi batch(f.context, nullptr, 0);
+        const std::pair<QWidget*, DatePicker*> boxes[] = {{&input, input.cmb_date}, {&batch, batch.cmb_date}};
+        for (auto [window, picker] : boxes) {
+            show_active(*window);
+            picker->setFocus();
+            picker->setCurrentSection(QDateTimeEdit::YearSection);
+            QTest::keyClick(picker, Qt::Key_Right);
+            QCOMPARE(picker->currentSection(), QDateTimeEdit::MonthSection);
+            QTest::keyClicks(picker, QStringLiteral("/"));
+            QCOMPARE(picker->currentSection(), QDateTimeEdit::DaySection);
+            QTest::keyClick(picker, Qt::Key_Right);
+            QCOMPARE(picker->currentSection(), QDateTimeEdit::DaySection);
+            QTest::keyClick(picker, Qt::Key_Left);
+            QCOMPARE(picker->currentSection(), QDateTimeEdit::MonthSection);
+            auto* edit = picker->findChild<QLineEdit*>();
+            edit->setCursorPosition(edit->text().size() - 1);  // a click on the weekday
+            QCOMPARE(picker->currentSection(), QDateTimeEdit::DaySection);
+            QTest::keyClick(picker, Qt::Key_Tab);
+            QWidget* next = QApplication::focusWidget();
+            QVERIFY(next && next != picker && !picker->isAncestorOf(next));
+            window->hide();
+        }
+    }
+
+    // A review window centred on an owner near the screen's corner opened at −142,−22.
+    void a_review_window_opens_inside_the_screen()
+    {
+        QWidget owner;
+        owner.resize(200, 100);
+        owner.move(-600, -400);
+        owner.show();
+        ViewWindow window(&owner);
+        auto* layout = new QVBoxLayout(&window);
+        auto* content = new QWidget;
+        content->setFixedSize(500, 300);
+        layout->addWidget(content);
+        window.show();
+        const QRect area = window.screen()->availableGeometry();
+        QVERIFY2(area.contains(window.frameGeometry().topLeft()), qPrintable(QStringLiteral("%1,%2").arg(window.x()).arg(window.y())));
+        QVERIFY(window.x() + window.width() <= area.right() + 1);
+    }
+
+    // The thumb of a scroll bar stands out from its groove.
+    void scroll_bar_thumbs_are_plainly_visible()
+    {
+        QScrollBar bar(Qt::Vertical);
+        bar.setRange(0, 100);
+        bar.setPageStep(10);
+        bar.resize(bar.sizeHint().width(), 300);
+        QStyleOptionSlider option;
+        option.initFrom(&bar);
+        option.subControls = QStyle::SC_All;
+        option.orientation = Qt::Vertical;
+        option.minimum = 0;
+        option.maximum = 100;
+        option.pageStep = 10;
+        option.singleStep = 1;
+        const QRect thumb = bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, &bar);
+        const QRect groove = bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddPage, &bar);
+        const QImage image = bar.grab().toImage();
+        const int thumb_lightness = QColor(image.pixel(thumb.center())).lightness();
+        const int groove_lightness = QColor(image.pixel(groove.center())).lightness();
+        QVERIFY2(groove_lightness - thumb_lightness >= 60,
+                 qPrintable(QStringLiteral("%1 against %2").arg(thumb_lightness).arg(groove_lightness)));
     }
 
     // IPA P Gothic is proportional, but its ten digits have one width: amounts right-aligned in it

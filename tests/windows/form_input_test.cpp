@@ -186,6 +186,67 @@ private slots:
         QCOMPARE(box.amount(), 12345678);
     }
 
+    // A shown amount is replaced, never extended, however the box is entered: "1,310" then 2480 once
+    // became 13,102,480.
+    void typing_into_a_shown_amount_replaces_it()
+    {
+        WindowFixture f;
+        prepare_ledger(f);
+        change_first_of_two_in_may(f);
+        CorrectionLink link;
+        form_input w(f.context, &link);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+
+        w.txt_kingaku->set_amount(1310);
+        QTest::mouseClick(w.txt_kingaku, Qt::LeftButton, {}, QPoint(4, w.txt_kingaku->height() / 2));
+        QVERIFY(w.txt_kingaku->hasFocus());
+        type_text(w.txt_kingaku, QStringLiteral("2480"));
+        QCOMPARE(w.txt_kingaku->amount(), 2480);
+
+        w.txt_kingaku->set_amount(1310);
+        w.txt_tekiyou->setFocus();
+        w.txt_kingaku->setFocus(Qt::TabFocusReason);
+        type_text(w.txt_kingaku, QStringLiteral("75"));
+        QCOMPARE(w.txt_kingaku->amount(), 75);
+    }
+
+    void the_change_question_lists_what_changes()
+    {
+        WindowFixture f;
+        prepare_ledger(f);
+        QVERIFY(insert_entry(f.ledger, 5, record(5, kind_cash_expense, 1310, "薬", 1), true).ok());
+        select_entry(f, 5, 0);
+        CorrectionLink link;
+        form_input w(f.context, &link);
+        w.txt_kingaku->set_amount(2480);
+        w.cmb_bunrui->select_row(0);
+        confirm(f, w);
+        QCOMPARE(f.dialogs.questions,
+                 QStringList{QStringLiteral("分類 食費 → 雑費\n金額 1,310円 → 2,480円\nこれでいいですか？")});
+    }
+
+    // A typed name equal to a listed one is that name, by 登録 as by Enter: never a second 食費.
+    void a_typed_listed_name_is_the_listed_one()
+    {
+        WindowFixture f;
+        prepare_ledger(f);
+        form_input w(f.context);
+        w.cmb_kind->setCurrentIndex(kind_bank_expense - 1);
+        fill(w, {2026, 6, 1}, QStringLiteral("食料"), 900);
+        w.cmb_bunrui->lineEdit()->clear();
+        type_text(w.cmb_bunrui->lineEdit(), QStringLiteral("食費"));
+        w.cmb_bank->lineEdit()->clear();
+        type_text(w.cmb_bank->lineEdit(), QStringLiteral("ゆうちょ"));
+        QCOMPARE(w.cmb_bunrui->selected_row(), 1);
+        confirm(f, w);
+        QCOMPARE(f.ledger.expense_category_count, 2);
+        QCOMPARE(f.ledger.account_count, 2);
+        const EntryRecord& posted = entry_at(f.ledger, 6, 0);
+        QCOMPARE(int(posted.category), 1);
+        QCOMPARE(int(posted.account), 1);
+    }
+
     void names_and_descriptions_are_limited_in_bytes()
     {
         WindowFixture f;
@@ -578,7 +639,7 @@ private slots:
         fill(w, {2026, 6, 1}, QStringLiteral("もう一つ"), 100);
         confirm(f, w);
         QCOMPARE(f.dialogs.messages.size(), 1);
-        QCOMPARE(f.dialogs.messages[0].text, QStringLiteral("メモリが足りません！"));
+        QCOMPARE(f.dialogs.messages[0].text, QStringLiteral("メモリが足りません！\n1年に登録できるのは32,767件までです。"));
         QCOMPARE(f.dialogs.messages[0].icon, Dialogs::Icon::information);
         QCOMPARE(f.dialogs.messages[0].title, QStringLiteral("Tavelo"));
         QCOMPARE(w.txt_tekiyou->text(), QStringLiteral("もう一つ"));

@@ -265,10 +265,33 @@ private slots:
         QVERIFY(child.isNull());
     }
 
+    // The buttons stand in a grid: an arrow goes to the neighbour that way, not to the next in
+    // reading order.
+    void arrow_keys_move_to_the_button_in_their_direction()
+    {
+        WindowFixture fixture;
+        form_menu menu(fixture.context);
+        menu.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        menu.cmd_itiran->setFocus();
+        const std::pair<Qt::Key, QPushButton*> steps[] = {
+            {Qt::Key_Down, menu.cmd_genzai}, {Qt::Key_Right, menu.cmd_kessan_tuki}, {Qt::Key_Up, menu.cmd_yokin},
+            {Qt::Key_Left, menu.cmd_itiran},  {Qt::Key_Up, menu.cmd_itiran},         {Qt::Key_Left, menu.cmd_toroku},
+        };
+        for (auto [key, expected] : steps) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(expected));
+        }
+    }
+
     void f1_opens_help_from_any_window()
     {
         int opened = 0;
-        HelpKey help([&opened] { ++opened; });
+        QStringList sections;
+        HelpKey help([&opened, &sections](const QString& section) {
+            ++opened;
+            sections << section;
+        });
         qApp->installEventFilter(&help);
         WindowFixture fixture;
         form_menu menu(fixture.context);
@@ -280,6 +303,8 @@ private slots:
         QTest::keyClick(start.cmb_tuki, Qt::Key_F2);
         qApp->removeEventFilter(&help);
         QCOMPARE(opened, 2);
+        // Each opens the section of the window in front.
+        QCOMPARE(sections, (QStringList{QStringLiteral("form_menu"), QStringLiteral("form_start")}));
     }
 };
 

@@ -168,15 +168,15 @@ private slots:
         prepare_ledger(f);
         {
             form_multi w(f.context, nullptr, 0);
-            add_through_dialog(f.dialogs, w, {QStringLiteral("a"), 1, 0, 10, QStringLiteral("食費")});
-            QCOMPARE(w.batch().tmp_out_bunrui, std::vector<std::string>{"食費"});
-            QCOMPARE(w.batch().lines[0].category, 2);  // a registered name typed again is a new one
+            add_through_dialog(f.dialogs, w, {QStringLiteral("a"), 1, 0, 10, QStringLiteral("交通費")});
+            QCOMPARE(w.batch().tmp_out_bunrui, std::vector<std::string>{"交通費"});
+            QCOMPARE(w.batch().lines[0].category, 2);
             select_list_row(w, 1);
             run_menu(w, w.menu_del);
             f.dialogs.answer_window<form_multi_add>([](form_multi_add& dialog) {
                 dialog.cmb_kind->setCurrentIndex(1);
                 QCOMPARE(dialog.cmb_bunrui->count(), 3);
-                QCOMPARE(dialog.cmb_bunrui->itemText(2), QStringLiteral("食費"));
+                QCOMPARE(dialog.cmb_bunrui->itemText(2), QStringLiteral("交通費"));
                 QVERIFY(!dialog.cmd_input->isEnabled());  // amount 0
             });
             run_menu(w, w.menu_add);
@@ -199,6 +199,17 @@ private slots:
         QCOMPARE(f.ledger.income_categories[2].name, std::string("臨時"));
         QCOMPARE(f.ledger.entry_count, 1);
         QCOMPARE(f.ledger.income_categories[2].amounts[year_row], 20);
+    }
+
+    // A registered name typed again is that name, not a second one.
+    void a_typed_listed_category_is_the_listed_one()
+    {
+        WindowFixture f;
+        prepare_ledger(f);
+        form_multi w(f.context, nullptr, 0);
+        add_through_dialog(f.dialogs, w, {QStringLiteral("a"), 1, 0, 10, QStringLiteral("食費")});
+        QVERIFY(w.batch().tmp_out_bunrui.empty());
+        QCOMPARE(w.batch().lines[0].category, 1);
     }
 
     void a_checked_bank_books_the_lines_on_the_account()

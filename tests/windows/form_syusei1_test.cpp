@@ -100,6 +100,34 @@ private slots:
         QCOMPARE(f.ledger.entry_count, 3);
     }
 
+    void the_keyboard_chooses_changes_and_deletes()
+    {
+        WindowFixture f;
+        may_entries(f);
+        form_syusei1 w(f.context);
+        open_on_may(w);
+        w.lv_syusei->setFocus();
+        QTest::keyClick(w.lv_syusei, Qt::Key_Down);
+        QCOMPARE(selected_description(w), QStringLiteral("b"));
+        QVERIFY(w.cmd_henko->isEnabled());
+        QVERIFY(w.cmd_sakujo->isEnabled());
+
+        int answered = 0;
+        when_modal<form_input>(
+            &w, [&](form_input& input) {
+                QCOMPARE(input.txt_tekiyou->text(), QStringLiteral("b"));
+                input.cmd_cansel->click();
+            },
+            &answered);
+        QTest::keyClick(w.lv_syusei, Qt::Key_Return);
+        QTRY_COMPARE(answered, 1);
+
+        f.dialogs.answer_yes_no({true});
+        QTest::keyClick(w.lv_syusei, Qt::Key_Delete);
+        QCOMPARE(f.dialogs.questions, QStringList{QStringLiteral("削除していいですか？")});
+        QCOMPARE(month_descriptions(f.ledger, 5), (QStringList{"a", "c"}));
+    }
+
     void a_double_click_starts_the_change_from_the_timer()
     {
         WindowFixture f;

@@ -1,5 +1,6 @@
 // The real save dialog the print window asks for its file: Japanese labels, the question before
 // an existing file is replaced, a missing folder refused, and the filter in use reported.
+#include <QAbstractFileIconProvider>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
@@ -72,6 +73,35 @@ private slots:
         QCOMPARE(labels, (QStringList{QStringLiteral("名前を付けて保存"), QStringLiteral("ファイル名:"),
                                       QStringLiteral("ファイルの種類:"), QStringLiteral("保存"),
                                       QStringLiteral("キャンセル"), QStringLiteral("テキスト ファイル (*.txt)")}));
+    }
+
+    // A name without an extension gets the filter's; the type column speaks Japanese too.
+    void a_bare_name_takes_the_extension_of_the_filter()
+    {
+        QTemporaryDir folder;
+        QtDialogs dialogs;
+        const QString pdf = QStringLiteral("PDF ファイル (*.pdf)");
+        QStringList types;
+        Answers answers({[&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(dialog && dialog->iconProvider());
+            types = {dialog->iconProvider()->type(QFileInfo(folder.path())),
+                     dialog->iconProvider()->type(QFileInfo(folder.filePath(QStringLiteral("a.txt"))))};
+            type_name(folder.filePath(QStringLiteral("kessan")), pdf)(modal);
+        }});
+        QCOMPARE(dialogs.save_file(nullptr, QStringLiteral("名前を付けて保存"), form_print::file_filters()),
+                 folder.filePath(QStringLiteral("kessan.pdf")));
+        QCOMPARE(types, (QStringList{QStringLiteral("フォルダ"), QStringLiteral("TXT ファイル")}));
+
+        Answers text({type_name(folder.filePath(QStringLiteral("itiran")))});
+        QCOMPARE(dialogs.save_file(nullptr, QStringLiteral("名前を付けて保存"), form_print::file_filters()),
+                 folder.filePath(QStringLiteral("itiran.txt")));
+        Answers all({type_name(folder.filePath(QStringLiteral("itiran")), QStringLiteral("すべてのファイル (*)"))});
+        QCOMPARE(dialogs.save_file(nullptr, QStringLiteral("名前を付けて保存"), form_print::file_filters()),
+                 folder.filePath(QStringLiteral("itiran")));
+        Answers image({type_name(folder.filePath(QStringLiteral("graph")))});
+        QCOMPARE(dialogs.save_file(nullptr, QStringLiteral("画像として保存"), QStringLiteral("PNG 画像 (*.png)")),
+                 folder.filePath(QStringLiteral("graph.png")));
     }
 
     void an_existing_file_is_replaced_only_after_yes()

@@ -112,7 +112,8 @@ private slots:
         QCOMPARE(window.lbl_port->text(), QStringLiteral("ipp://laser.local/ipp/print"));
     }
 
-    void the_file_option_disables_printer_and_paper()
+    // A file may be a PDF, which the paper sizes: only the printer is greyed out.
+    void the_file_option_disables_the_printer_but_not_the_paper()
     {
         PrintFixture fixture;
         form_print window(fixture.context, fixture.print_request);
@@ -120,7 +121,9 @@ private slots:
         window.chk_file->click();
         QVERIFY(window.chk_file->isChecked());
         for (QWidget* control : printer_and_paper_controls(window))
-            QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
+            QVERIFY2(control->isEnabled() == (control == window.frm_paper || control == window.opt_a4 ||
+                                              control == window.opt_b5),
+                     qPrintable(control->objectName()));
         window.chk_file->click();
         QVERIFY(!window.chk_file->isChecked());
         for (QWidget* control : printer_and_paper_controls(window))
@@ -286,9 +289,10 @@ private slots:
         PrintFixture fixture(three_printers(), 120);
         fixture.request(0);
         form_print window(fixture.context, fixture.print_request);
-        window.opt_b5->setChecked(true);
+        window.show();
         window.chk_file->click();
-        QVERIFY(!window.opt_a4->isEnabled());  // the paper chosen before the file option stays
+        window.opt_b5->click();  // the paper is chosen after the file option
+        QVERIFY(window.opt_b5->isChecked());
         fixture.dialogs.answer_file(fixture.path("itiran.pdf"));
         fixture.dialogs.save_filter = QStringLiteral("PDF ファイル (*.pdf)");
         window.cmd_ok->click();
@@ -296,6 +300,33 @@ private slots:
         QVERIFY(read_file(fixture.path("itiran.pdf")).startsWith("%PDF-"));
         QCOMPARE(test_support::pdf_pages(fixture.path("itiran.pdf")), 2);
         QCOMPARE(test_support::pdf_info(fixture.path("itiran.pdf"), QStringLiteral("Page size")), QStringLiteral("516 x 729 pts"));
+    }
+
+    // The typed extension decides over the filter shown.
+    void the_typed_extension_decides_the_file_type()
+    {
+        const struct {
+            const char* name;
+            const char* filter;
+            bool pdf;
+        } cases[] = {
+            {"kakeibo.pdf", "テキスト ファイル (*.txt)", true},
+            {"kakeibo.PDF", "すべてのファイル (*)", true},
+            {"kakeibo.txt", "PDF ファイル (*.pdf)", false},
+            {"kakeibo", "PDF ファイル (*.pdf)", true},
+            {"kakeibo", "テキスト ファイル (*.txt)", false},
+        };
+        for (const auto& c : cases) {
+            PrintFixture fixture;
+            fixture.request(0);
+            form_print window(fixture.context, fixture.print_request);
+            window.chk_file->click();
+            fixture.dialogs.answer_file(fixture.path(c.name));
+            fixture.dialogs.save_filter = QString::fromUtf8(c.filter);
+            window.cmd_ok->click();
+            QCOMPARE(window.result(), int(QDialog::Accepted));
+            QVERIFY2(read_file(fixture.path(c.name)).startsWith("%PDF-") == c.pdf, c.name);
+        }
     }
 
     void a_cancelled_save_dialog_writes_nothing()

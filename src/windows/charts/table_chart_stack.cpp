@@ -93,7 +93,7 @@ void TableChartStack::cmd_save_image_Click()
     if (path.isEmpty())
         return;
     const QByteArray png = png_bytes(m_chart->image(image_pixel_ratio));
-    const std::optional<FileError> error = write_file_atomically(
+    const std::optional<FileError> error = write_export_atomically(
         path.toStdString(), std::string_view(png.constData(), static_cast<size_t>(png.size())), m_context.write_fault);
     if (error)
         tell_unsaved_file(m_context.dialogs, window(), QStringLiteral("画像"), *error);

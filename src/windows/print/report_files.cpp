@@ -47,7 +47,7 @@ std::optional<QString> write_report_pdf(const QString& path, Paper paper, const 
         return std::nullopt;  // a report without lines makes no document
     if (contents.error)
         return unwritable_message(path, QString::fromStdString(contents.error->reason));
-    if (std::optional<FileError> error = write_file_atomically(path.toStdString(), contents.bytes))
+    if (std::optional<FileError> error = write_export_atomically(path.toStdString(), contents.bytes))
         return unwritable_message(path, QString::fromStdString(error->reason));
     return std::nullopt;
 }

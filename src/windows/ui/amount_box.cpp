@@ -1,6 +1,7 @@
 #include "windows/ui/amount_box.h"
 
 #include <QKeyEvent>
+#include <utility>
 
 #include "windows/ui/dialogs.h"
 #include "windows/ui/style.h"
@@ -100,12 +101,13 @@ void AmountBox::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
     selectAll();
+    m_select_on_release = event->reason() == Qt::MouseFocusReason;
 }
 
 void AmountBox::mouseReleaseEvent(QMouseEvent* event)
 {
     QLineEdit::mouseReleaseEvent(event);
-    if (hasSelectedText())
+    if (std::exchange(m_select_on_release, false) || hasSelectedText())
         selectAll();
     else
         end(false);

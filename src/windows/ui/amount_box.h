@@ -1,6 +1,8 @@
 // The amount box of the entry windows: shows an AmountInput and hands it what the user types. Only
 // digits and Backspace are typed; another character beeps; Delete resets it to 0; the caret cannot
-// move left, so the amount is edited at its end only. Shown in the amount font (digits of one width).
+// move left, so the amount is edited at its end only. Gaining the focus, by Tab or by a click, selects
+// the whole text, so typed digits replace a shown amount rather than extend it. Shown in the amount
+// font (digits of one width).
 #pragma once
 
 #include <QLineEdit>
@@ -40,6 +42,8 @@ private:
     Dialogs& m_dialogs;
     AmountInput m_input;
     bool m_showing = false;
+    // The click that gave the focus has not been released yet: its release selects everything.
+    bool m_select_on_release = false;
 };
 
 }  // namespace tavelo

@@ -24,6 +24,21 @@ void paint_focus_ring(QPainter* painter, const QStyleOption& option)
     painter->restore();
 }
 
+// Fusion's scroll bar thumb is a pale grey on a pale groove, hard to find: it is drawn again in a
+// plainly darker grey with a dark edge.
+void paint_scroll_bar_thumb(QPainter* painter, const QStyleOptionComplex& option, const QRect& thumb)
+{
+    if (!thumb.isValid() || !(option.state & QStyle::State_Enabled))
+        return;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    const bool pressed = (option.activeSubControls & QStyle::SC_ScrollBarSlider) && (option.state & QStyle::State_Sunken);
+    painter->setPen(QPen(option.palette.color(QPalette::Shadow), 1.0));
+    painter->setBrush(option.palette.color(pressed ? QPalette::Shadow : QPalette::Dark));
+    painter->drawRoundedRect(QRectF(thumb).adjusted(1.5, 1.5, -1.5, -1.5), 3.0, 3.0);
+    painter->restore();
+}
+
 }  // namespace
 
 AppStyle::AppStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
@@ -70,6 +85,8 @@ void AppStyle::drawComplexControl(ComplexControl control, const QStyleOptionComp
     QProxyStyle::drawComplexControl(control, option, painter, widget);
     if (control == CC_ToolButton && (option->state & State_HasFocus))
         paint_focus_ring(painter, *option);
+    if (control == CC_ScrollBar)
+        paint_scroll_bar_thumb(painter, *option, subControlRect(control, option, SC_ScrollBarSlider, widget));
 }
 
 }  // namespace tavelo

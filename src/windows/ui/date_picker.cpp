@@ -2,16 +2,22 @@
 
 #include <QBoxLayout>
 #include <QCalendarWidget>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QLocale>
 #include <QSpinBox>
 #include <QTextCharFormat>
 #include <QToolButton>
+#include <algorithm>
 
 namespace tavelo {
 
 namespace {
 
 QDate to_qdate(const Date& date) { return QDate(date.year, date.month, date.day); }
+
+// Year, month and day are the parts 0, 1 and 2 of "yyyy年M月d日(ddd)"; the weekday follows them.
+constexpr int last_edited_section = 2;
 
 const QColor saturday_colour(0x1a, 0x5f, 0xc8);
 const QColor sunday_colour(0xd0, 0x21, 0x21);
@@ -58,6 +64,8 @@ DatePicker::DatePicker(QWidget* parent) : QDateEdit(parent)
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     set_up_calendar(calendarWidget());
     connect(this, &QDateEdit::dateChanged, this, [this] { m_stored.reset(); });
+    // After Qt's own handler, which picks the part under the caret.
+    connect(lineEdit(), &QLineEdit::cursorPositionChanged, this, &DatePicker::keep_off_weekday);
 }
 
 void DatePicker::set_up_calendar(QCalendarWidget* calendar)
@@ -131,5 +139,37 @@ QSize DatePicker::sizeHint() const
 }
 
 QSize DatePicker::minimumSizeHint() const { return sizeHint(); }
+
+void DatePicker::keyPressEvent(QKeyEvent* event)
+{
+    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (plain && event->key() == Qt::Key_Left) {
+        step_section(-1);
+        return;
+    }
+    if (plain && (event->key() == Qt::Key_Right || event->text() == QStringLiteral("/"))) {
+        step_section(+1);
+        return;
+    }
+    QDateEdit::keyPressEvent(event);
+    keep_off_weekday();
+}
+
+// Qt's date box walks its parts with Tab; here Tab goes on to the next control.
+bool DatePicker::focusNextPrevChild(bool next) { return QWidget::focusNextPrevChild(next); }
+
+void DatePicker::step_section(int step)
+{
+    setCurrentSectionIndex(std::clamp(currentSectionIndex() + step, 0, last_edited_section));
+    setSelectedSection(currentSection());
+}
+
+void DatePicker::keep_off_weekday()
+{
+    if (currentSectionIndex() <= last_edited_section)
+        return;
+    setCurrentSectionIndex(last_edited_section);
+    setSelectedSection(currentSection());
+}
 
 }  // namespace tavelo

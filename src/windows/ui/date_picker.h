@@ -2,6 +2,8 @@
 // "2026年12月", Saturdays in blue and Sundays in red, on which the days after the latest selectable
 // one (today) are greyed out and cannot be chosen. The stored date of an entry being changed is
 // kept as it is until the user picks another, even one the calendar cannot show.
+// The keys: Tab leaves the box (it does not walk its parts); Left, Right and "/" move between year,
+// month and day; the weekday is shown but never becomes the edited part.
 #pragma once
 
 #include <QDateEdit>
@@ -32,7 +34,16 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
 private:
+    // Moves the edited part by `step` among year, month and day, and selects it.
+    void step_section(int step);
+    // Puts the edited part back on the day when a click, the focus or a finished day left the caret
+    // on the weekday.
+    void keep_off_weekday();
     void set_up_calendar(QCalendarWidget* calendar);
     void grey_out_later_days();
 

@@ -1,10 +1,11 @@
 #include "windows/ui/help.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QProcess>
 #include <QUrl>
+#include <QWidget>
 
 #include "windows/ui/help_window.h"
 
@@ -22,6 +23,18 @@ QString help_page_path()
     return {};
 }
 
+QString help_section_of(const QWidget* window)
+{
+    for (const QWidget* shown = window; shown; shown = shown->parentWidget() ? shown->parentWidget()->window() : nullptr) {
+        if (const QVariant section = shown->property("help_section"); section.isValid())
+            return section.toString();
+        const QString name = QString::fromLatin1(shown->metaObject()->className());
+        if (name.startsWith(QStringLiteral("tavelo::")))
+            return name.mid(8);
+    }
+    return {};
+}
+
 HelpOpener::HelpOpener(QString page, QStringList browser_command, QObject* parent)
     : QObject(parent), m_page(std::move(page)), m_browser_command(std::move(browser_command))
 {
@@ -29,44 +42,50 @@ HelpOpener::HelpOpener(QString page, QStringList browser_command, QObject* paren
 
 HelpOpener::~HelpOpener() = default;
 
-bool HelpOpener::open()
+bool HelpOpener::open(const QString& section)
 {
     if (m_page.isEmpty())
         return false;
+    QUrl address = QUrl::fromLocalFile(m_page);
+    if (!section.isEmpty())
+        address.setFragment(section);
     if (m_window && m_window->isVisible()) {
-        show_window();
+        show_window(address);
         return true;
     }
     // The opener's exit tells whether a browser took the page; it may run as long as the browser.
     auto* browser = new QProcess(this);
-    connect(browser, &QProcess::finished, this, [this, browser](int code, QProcess::ExitStatus status) {
+    connect(browser, &QProcess::finished, this, [this, browser, address](int code, QProcess::ExitStatus status) {
         if (status != QProcess::NormalExit || code != 0)
-            show_window();
+            show_window(address);
         browser->deleteLater();
     });
-    connect(browser, &QProcess::errorOccurred, this, [this, browser](QProcess::ProcessError error) {
+    connect(browser, &QProcess::errorOccurred, this, [this, browser, address](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart)
             return;
-        show_window();
+        show_window(address);
         browser->deleteLater();
     });
     browser->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     browser->setStandardOutputFile(QProcess::nullDevice());
     browser->start(m_browser_command.value(0),
-                   m_browser_command.mid(1) << QUrl::fromLocalFile(m_page).toString());
+                   m_browser_command.mid(1) << address.toString());
     return true;
 }
 
-void HelpOpener::show_window()
+void HelpOpener::show_window(const QUrl& address)
 {
     if (!m_window)
         m_window = std::make_unique<HelpWindow>(m_page);
+    m_window->show_address(address);
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
 }
 
-HelpKey::HelpKey(std::function<void()> open, QObject* parent) : QObject(parent), m_open(std::move(open)) {}
+HelpKey::HelpKey(std::function<void(const QString&)> open, QObject* parent) : QObject(parent), m_open(std::move(open))
+{
+}
 
 bool HelpKey::eventFilter(QObject* watched, QEvent* event)
 {
@@ -75,7 +94,10 @@ bool HelpKey::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_F1 && !key->isAutoRepeat()) {
-            m_open();
+            const QWidget* front = QApplication::activeModalWidget();
+            if (!front && watched->isWidgetType())
+                front = static_cast<QWidget*>(watched)->window();
+            m_open(help_section_of(front));
             return true;
         }
     }

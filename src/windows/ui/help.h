@@ -1,5 +1,6 @@
-// F1 in any window opens Tavelo's own help page (an HTML file installed with the program): in the
-// desktop's browser, or, when no browser starts, in a help window of the program's own.
+// F1 in any window opens Tavelo's own help page (an HTML file installed with the program) at the
+// section of the window in front: in the desktop's browser, or, when no browser starts, in a help
+// window of the program's own.
 #pragma once
 
 #include <QObject>
@@ -8,9 +9,17 @@
 #include <functional>
 #include <memory>
 
+class QUrl;
+class QWidget;
+
 namespace tavelo {
 
 class HelpWindow;
+
+// The help page's section about a window: its "help_section" property when it has one, else its
+// class name (form_input, form_print, ...); a window of Qt's own (a file dialog, a message box)
+// takes the section of the window it belongs to. Empty when none is found.
+QString help_section_of(const QWidget* window);
 
 // The installed help page: <prefix>/share/tavelo/help/index.html beside <prefix>/bin, or
 // help/index.html beside the program in a build folder. Empty when neither exists.
@@ -26,30 +35,31 @@ public:
                         QObject* parent = nullptr);
     ~HelpOpener() override;
 
-    // False when there is no page to open.
-    bool open();
+    // False when there is no page to open. A section opens the page at that anchor.
+    bool open(const QString& section = {});
     // The help window, once it has been needed.
     HelpWindow* window() const { return m_window.get(); }
 
 private:
-    void show_window();
+    void show_window(const QUrl& address);
 
     QString m_page;
     QStringList m_browser_command;
     std::unique_ptr<HelpWindow> m_window;
 };
 
-// Watches every key of the application and runs `open` for F1.
+// Watches every key of the application and runs `open` for F1, with the section of the window in
+// front (the modal one when one is up).
 class HelpKey : public QObject {
     Q_OBJECT
 public:
-    explicit HelpKey(std::function<void()> open, QObject* parent = nullptr);
+    explicit HelpKey(std::function<void(const QString& section)> open, QObject* parent = nullptr);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    std::function<void()> m_open;
+    std::function<void(const QString&)> m_open;
 };
 
 }  // namespace tavelo

@@ -19,6 +19,12 @@ HelpWindow::HelpWindow(const QString& page, QWidget* parent) : QWidget(parent, Q
     resize(760, 600);
 }
 
+void HelpWindow::show_address(const QUrl& address)
+{
+    if (address.hasFragment())
+        m_browser->scrollToAnchor(address.fragment());
+}
+
 void HelpWindow::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QTextBrowser;
+class QUrl;
 
 namespace tavelo {
 
@@ -15,6 +16,8 @@ public:
     explicit HelpWindow(const QString& page, QWidget* parent = nullptr);
 
     QTextBrowser* browser() const { return m_browser; }
+    // Shows the page at the address's section (its fragment), if it has one.
+    void show_address(const QUrl& address);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

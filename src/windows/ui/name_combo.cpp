@@ -29,7 +29,12 @@ void NameComboBox::set_names(const std::vector<std::string>& names)
     select_row(-1);
 }
 
-int NameComboBox::selected_row() const { return m_typed ? -1 : currentIndex(); }
+int NameComboBox::selected_row() const
+{
+    if (!m_typed)
+        return currentIndex();
+    return findText(currentText(), Qt::MatchFixedString | Qt::MatchCaseSensitive);
+}
 
 void NameComboBox::select_row(int row)
 {

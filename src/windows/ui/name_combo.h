@@ -1,6 +1,7 @@
 // An editable combo box for a category or bank name: pick a listed name or type a new one of at
-// most 20 CP932 bytes (a refused character beeps). Typing leaves no item selected, even when the
-// text equals a listed name: a typed name is always a new one. Registering it is the core's.
+// most 20 CP932 bytes (a refused character beeps). A typed text equal to a listed name is that
+// listed name, whether 登録 is clicked or Enter pressed; any other typed text is a new name.
+// Registering it is the core's.
 #pragma once
 
 #include <string>
@@ -20,7 +21,8 @@ public:
 
     // Replaces the list; nothing is selected and the text is empty.
     void set_names(const std::vector<std::string>& names);
-    // The selected row, or −1 when nothing is selected or a name was typed.
+    // The selected row, the row of a typed listed name, or −1 when nothing is selected or a new name
+    // was typed.
     int selected_row() const;
     // Selects a row (−1: none, text emptied).
     void select_row(int row);

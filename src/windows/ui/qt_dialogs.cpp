@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QMessageBox>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QPushButton>
 
 #include "windows/ui/focus_return.h"
@@ -91,6 +93,36 @@ void set_japanese_labels(QFileDialog& dialog)
     dialog.setLabelText(QFileDialog::Reject, QStringLiteral("キャンセル"));
 }
 
+// The type column of the file list in Japanese: Qt's own words ("Folder", "txt File") are not
+// translated.
+class JapaneseFileTypes final : public QFileIconProvider {
+public:
+    QString type(const QFileInfo& info) const override
+    {
+        if (info.isDir())
+            return QStringLiteral("フォルダ");
+        if (info.suffix().isEmpty())
+            return QStringLiteral("ファイル");
+        return QStringLiteral("%1 ファイル").arg(info.suffix().toUpper());
+    }
+};
+
+// The extension of a filter such as "PDF ファイル (*.pdf)"; empty for "すべてのファイル (*)".
+QString filter_extension(const QString& filter)
+{
+    const QRegularExpression pattern(QStringLiteral("\\(\\*\\.(\\w+)"));
+    return pattern.match(filter).captured(1);
+}
+
+// A name typed without an extension gets the chosen filter's (none for "すべてのファイル").
+QString with_extension_of_filter(const QString& path, const QString& filter)
+{
+    const QString extension = filter_extension(filter);
+    if (extension.isEmpty() || !QFileInfo(path).suffix().isEmpty())
+        return path;
+    return path + u'.' + extension;
+}
+
 // Why a chosen name cannot be written; empty when it can.
 QString save_refusal(const QString& path)
 {
@@ -106,15 +138,18 @@ QString save_refusal(const QString& path)
 
 QString QtDialogs::save_file(QWidget* parent, const QString& caption, const QString& filter, QString* chosen_filter)
 {
+    JapaneseFileTypes types;  // outlives the dialog that uses it
     QFileDialog dialog(parent, caption, QString(), filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);  // asked below, in Japanese
     set_japanese_labels(dialog);
+    dialog.setIconProvider(&types);
     const FocusReturn focus(parent);
     // The dialog comes back with its folder and name until a name is accepted or it is cancelled.
     while (dialog.exec() == QDialog::Accepted) {
-        const QString path = dialog.selectedFiles().value(0);
+        // Before the overwrite question, which must name the file that will be written.
+        const QString path = with_extension_of_filter(dialog.selectedFiles().value(0), dialog.selectedNameFilter());
         if (const QString refusal = save_refusal(path); !refusal.isEmpty()) {
             message(&dialog, refusal, Icon::warning);
             continue;

@@ -109,7 +109,11 @@ QGridLayout* field_grid(std::initializer_list<FieldRow> rows, QWidget* parent)
     int row = 0;
     for (const FieldRow& field : rows) {
         auto* caption = new QLabel(field.caption, parent);
-        caption->setBuddy(field.control);
+        // A control inside a holder (the amount and its "円") is named through its focus proxy.
+        QWidget* named = field.control->focusProxy() ? field.control->focusProxy() : field.control;
+        caption->setBuddy(named);
+        if (named->parentWidget() != parent && named->accessibleName().isEmpty())
+            named->setAccessibleName(field.caption);
         grid->addWidget(caption, row, 0);
         grid->addWidget(field.control, row, 1, field.natural_width ? Qt::AlignLeft : Qt::Alignment());
         ++row;
@@ -124,6 +128,7 @@ QWidget* amount_with_yen(QWidget* amount_box, QWidget* parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
     amount_box->setParent(holder);
+    holder->setFocusProxy(amount_box);
     row->addWidget(amount_box);
     row->addWidget(new QLabel(QStringLiteral("円"), holder));
     holder->setFocusProxy(amount_box);

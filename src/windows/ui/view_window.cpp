@@ -6,8 +6,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QScreen>
 #include <QTimer>
 #include <QWindowStateChangeEvent>
+#include <algorithm>
 
 #include "windows/ui/style.h"
 
@@ -51,6 +53,21 @@ QLabel* make_table_cell(Qt::Alignment alignment, QWidget* parent)
     return label;
 }
 
+void keep_on_screen(QWidget& window)
+{
+    const QScreen* screen = window.screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QSize size = window.frameGeometry().size().expandedTo(window.sizeHint());
+    const auto inside = [](int at, int first, int length, int room) {
+        return std::max(first, std::min(at, first + room - length));
+    };
+    const QPoint at = window.pos();
+    window.move(inside(at.x(), area.left(), size.width(), area.width()),
+                inside(at.y(), area.top(), size.height(), area.height()));
+}
+
 ViewWindow::ViewWindow(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
@@ -81,6 +98,7 @@ void ViewWindow::showEvent(QShowEvent* event)
         layout()->setSizeConstraint(QLayout::SetFixedSize);
     if (QWidget* owner = parentWidget(); owner && owner->isVisible())
         move(owner->frameGeometry().center() - QRect(QPoint(), sizeHint()).center());
+    keep_on_screen(*this);
     opened();
 }
 

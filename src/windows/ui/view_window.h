@@ -1,6 +1,6 @@
 // The frame every review window shares: caption "Tavelo", a size fixed by its layout, a minimise box
 // but no maximise box, Esc closes it (whichever control has the focus), and it opens centred on its
-// owner. The window fills itself
+// owner, kept inside the screen's available area. The window fills itself
 // once it is first shown (opened), so a question its first year switch asks appears over it.
 #pragma once
 
@@ -21,6 +21,10 @@ QFrame* make_rule(Qt::Orientation orientation, QWidget* parent);
 QGridLayout* make_table_grid(QWidget* parent);
 // A label cell of such a table, with room around its text.
 QLabel* make_table_cell(Qt::Alignment alignment, QWidget* parent);
+
+// Moves a window so that it lies inside the available area of its screen; a window larger than
+// the area keeps its top left corner in it.
+void keep_on_screen(QWidget& window);
 
 class ViewWindow : public QWidget {
     Q_OBJECT
