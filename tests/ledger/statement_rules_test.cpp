@@ -21,10 +21,12 @@ TEST(MatchingText, TheQuickScanNeverPassesATextTheFormWouldChange)
     for (const char* text : {"表ソ能", "ATM 4月分", "", "給料　4月", "atm", "ＡＴＭ", "ｶｰﾄﾞ", "カード", "A-Z 0-9 ~",
                              "￥100", "①㈱"}) {
         const bool unchanged = matching_text(text) == text;
-        if (is_matching_text(text))
+        if (is_matching_text(text)) {
             EXPECT_TRUE(unchanged) << text;
-        if (!unchanged)
+        }
+        if (!unchanged) {
             EXPECT_FALSE(is_matching_text(text)) << text;
+        }
     }
     EXPECT_TRUE(is_matching_text("表ソ能 ATM 4月分"));
     EXPECT_FALSE(is_matching_text("給料　4月"));  // the ideographic space
