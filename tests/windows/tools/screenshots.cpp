@@ -388,9 +388,6 @@ int main(int argc, char* argv[])
         for (int16_t yearly : {int16_t(0), int16_t(-1)}) {
             ledger.settlement_yearly = yearly;
             form_kessan kessan(context);
-            kessan.show();
-            if (!yearly)
-                kessan.navigator->select(kessan.navigator->position_of(2026, 6));  // October
             shoot(&kessan, yearly ? QStringLiteral("form_kessan_year_budget") : QStringLiteral("form_kessan_month_budget"));
         }
         form_tuki tuki(context);
