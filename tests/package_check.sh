@@ -32,5 +32,5 @@ package=$(ls "$work"/tavelo_*.deb)
 # The installed metainfo too, where software centres look for it.
 dpkg-deb -x "$package" "$work/root"
 appstreamcli validate --no-net "$work/root/usr/share/metainfo/org.tavelo.Tavelo.metainfo.xml"
-lintian --fail-on error --no-tag-display-limit "$package"
+lintian --fail-on error --tag-display-limit 0 "$package"
 echo "desktop entry, metainfo and package pass"
