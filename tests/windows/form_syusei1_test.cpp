@@ -113,12 +113,11 @@ private slots:
         QVERIFY(w.cmd_sakujo->isEnabled());
 
         int answered = 0;
-        when_modal<form_input>(
-            &w, [&](form_input& input) {
-                QCOMPARE(input.txt_tekiyou->text(), QStringLiteral("b"));
-                input.cmd_cansel->click();
-            },
-            &answered);
+        f.dialogs.answer_window<form_input>([&](form_input& input) {
+            ++answered;
+            QCOMPARE(input.txt_tekiyou->text(), QStringLiteral("b"));
+            input.cmd_cansel->click();
+        });
         QTest::keyClick(w.lv_syusei, Qt::Key_Return);
         QTRY_COMPARE(answered, 1);
 
@@ -211,14 +210,13 @@ private slots:
         open_on_may(w);
         click_row(w, 1);
         int answered = 0;
-        when_modal<form_input>(
-            &w, [&](form_input& input) {
-                input.cmb_date->set_value({2023, 6, 1});
-                f.dialogs.answer_yes_no({true});
-                input.cmd_input->click();
-                input.cmd_cansel->click();
-            },
-            &answered);
+        f.dialogs.answer_window<form_input>([&](form_input& input) {
+            ++answered;
+            input.cmb_date->set_value({2023, 6, 1});
+            f.dialogs.answer_yes_no({true});
+            input.cmd_input->click();
+            input.cmd_cansel->click();
+        });
         w.cmd_henko->click();
         QCOMPARE(answered, 1);
         QCOMPARE(f.ledger.oldest_year, 2023);
@@ -239,7 +237,10 @@ private slots:
         open_on_may(w);
         click_row(w, 0);
         int answered = 0;
-        when_modal<form_input>(&w, [&](form_input& input) { input.setWindowState(Qt::WindowMinimized); }, &answered);
+        f.dialogs.answer_window<form_input>([&](form_input& input) {
+            ++answered;
+            input.setWindowState(Qt::WindowMinimized);
+        });
         w.cmd_henko->click();
         QCOMPARE(answered, 1);
         QVERIFY(w.isMinimized());
@@ -249,7 +250,10 @@ private slots:
             batch_ran = true;
             batch.cmd_cansel->click();
         });
-        when_modal<form_input>(&w, [&](form_input& input) { input.cmd_multi->click(); }, &answered);
+        f.dialogs.answer_window<form_input>([&](form_input& input) {
+            ++answered;
+            input.cmd_multi->click();
+        });
         w.setWindowState(Qt::WindowNoState);
         QTRY_COMPARE(answered, 2);
         QTRY_VERIFY(!w.input());

@@ -144,15 +144,16 @@ private slots:
         w.cmd_kensaku->click();
         QCOMPARE(w.rows().rowCount(), 1);
         int answered = 0;
-        when_modal<form_input>(
-            &w, [&](form_input& input) {
-                QCOMPARE(f.ledger.shown_year, 2024);
-                QCOMPARE(f.ledger.selected_month, 7);
-                QCOMPARE(f.ledger.selected_index, 0);
-                QCOMPARE(input.txt_tekiyou->text(), QStringLiteral("給料"));
-                input.cmd_cansel->click();
-            },
-            &answered);
+        f.dialogs.answer_window<form_input>([&](form_input& input) {
+            ++answered;
+            const auto* correction = w.findChild<form_syusei1*>();
+            QVERIFY(correction);
+            QCOMPARE(f.ledger.shown_year, 2024);
+            QCOMPARE(correction->m_correction.entry.selected_month, 7);
+            QCOMPARE(correction->m_correction.entry.selected_index, 0);
+            QCOMPARE(input.txt_tekiyou->text(), QStringLiteral("給料"));
+            input.cmd_cansel->click();
+        });
         w.open_correction(0);
         QTRY_COMPARE(answered, 1);
         // The loaded year was saved before 2024 was read.
