@@ -7,6 +7,7 @@
 #include "storage/definitions.h"
 #include "storage/file_commit.h"
 #include "storage/flow_tables.h"
+#include "storage/year_reading.h"
 #include "storage/year_records.h"
 
 namespace tavelo {

@@ -11,6 +11,7 @@
 #include "storage/file_commit.h"
 #include "storage/file_stamps.h"
 #include "storage/flow_tables.h"
+#include "storage/year_reading.h"
 #include "storage/year_records.h"
 
 namespace tavelo {
