@@ -56,13 +56,12 @@ void BM_OpenYearlySettlement(benchmark::State& state)
     Ledger ledger = full_year();
     if (state.range(0) == 1)
         ledger.budgets = every_category_budgeted(ledger);
-    ledger.settlement_yearly = -1;
     FixedClock clock({2026, 12, 12});
     QtDialogs dialogs;
     bench::NoPrompts prompts;
     AppContext context{ledger, clock, folder.path().toStdString(), dialogs, prompts};
     for (auto _ : state) {
-        form_kessan window(context);
+        form_kessan window(context, -1);
         window.show();  // fills the year list and both lists of the year
         benchmark::DoNotOptimize(window.grab());
     }

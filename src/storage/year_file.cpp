@@ -7,6 +7,7 @@
 #include "storage/file_stamps.h"
 #include "storage/flow_tables.h"
 #include "storage/repair.h"
+#include "storage/year_reading.h"
 
 namespace tavelo {
 

@@ -390,11 +390,14 @@ void form_multi::cmd_input_Click()
     if (end != PostingEnd::must_end && input.bank)
         cmb_bank->show_choice(*input.bank);
     switch (end) {
-    case PostingEnd::posted:
+    case PostingEnd::posted: {
+        // The names are registered by now, so the booking is only looked up, for the budget check.
+        const BatchBooking booking = booking_registering_names(m_context.ledger, m_batch, input);
         m_budget_warning = budget_exceeded_message(m_context.ledger, m_context.ledger.budgets, booking.month,
                                                    batch_records(booking, m_batch.lines));
         accept();
         return;
+    }
     case PostingEnd::kept:
         return;
     case PostingEnd::must_end:

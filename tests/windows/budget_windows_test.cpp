@@ -84,8 +84,7 @@ private slots:
     {
         WindowFixture f;
         prepare_budgeted_may(f);
-        f.ledger.settlement_yearly = 0;
-        form_kessan w(f.context);
+        form_kessan w(f.context, 0);
         w.show();
         w.navigator->select(may_2026);
         QApplication::processEvents();
@@ -106,8 +105,7 @@ private slots:
         QCOMPARE(none.within + none.over, 0);
 
         // The year sums the twelve months' budgets.
-        f.ledger.settlement_yearly = -1;
-        form_kessan year(f.context);
+        form_kessan year(f.context, -1);
         year.show();
         QCOMPARE(column_texts(year.rows(form_kessan::side_out), form_kessan::col_budget),
                  (QStringList{"60,000", "1,200,000", ""}));
@@ -118,8 +116,7 @@ private slots:
         WindowFixture f;
         prepare_budgeted_may(f);
         f.ledger.budgets = {};
-        f.ledger.settlement_yearly = 0;
-        form_kessan w(f.context);
+        form_kessan w(f.context, 0);
         w.show();
         for (ListView* list : {w.lv_in_list, w.lv_out_list})
             for (int column : {form_kessan::col_budget, form_kessan::col_remaining, form_kessan::col_bar})

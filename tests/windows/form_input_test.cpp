@@ -193,7 +193,7 @@ private slots:
         WindowFixture f;
         prepare_ledger(f);
         change_first_of_two_in_may(f);
-        CorrectionLink link;
+        CorrectionLink link = link_to(5, 0);
         form_input w(f.context, &link);
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -216,8 +216,7 @@ private slots:
         WindowFixture f;
         prepare_ledger(f);
         QVERIFY(insert_entry(f.ledger, 5, record(5, kind_cash_expense, 1310, "薬", 1), true).ok());
-        select_entry(f, 5, 0);
-        CorrectionLink link;
+        CorrectionLink link = link_to(5, 0);
         form_input w(f.context, &link);
         w.txt_kingaku->set_amount(2480);
         w.cmb_bunrui->select_row(0);

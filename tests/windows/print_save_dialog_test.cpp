@@ -82,7 +82,7 @@ private slots:
         QtDialogs dialogs;
         const QString pdf = QStringLiteral("PDF ファイル (*.pdf)");
         QStringList types;
-        Answers answers({[&](QWidget* modal) {
+        ModalAnswers answers({[&](QWidget* modal) {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
             QVERIFY(dialog && dialog->iconProvider());
             types = {dialog->iconProvider()->type(QFileInfo(folder.path())),
@@ -93,13 +93,13 @@ private slots:
                  folder.filePath(QStringLiteral("kessan.pdf")));
         QCOMPARE(types, (QStringList{QStringLiteral("フォルダ"), QStringLiteral("TXT ファイル")}));
 
-        Answers text({type_name(folder.filePath(QStringLiteral("itiran")))});
+        ModalAnswers text({type_name(folder.filePath(QStringLiteral("itiran")))});
         QCOMPARE(dialogs.save_file(nullptr, QStringLiteral("名前を付けて保存"), form_print::file_filters()),
                  folder.filePath(QStringLiteral("itiran.txt")));
-        Answers all({type_name(folder.filePath(QStringLiteral("itiran")), QStringLiteral("すべてのファイル (*)"))});
+        ModalAnswers all({type_name(folder.filePath(QStringLiteral("itiran")), QStringLiteral("すべてのファイル (*)"))});
         QCOMPARE(dialogs.save_file(nullptr, QStringLiteral("名前を付けて保存"), form_print::file_filters()),
                  folder.filePath(QStringLiteral("itiran")));
-        Answers image({type_name(folder.filePath(QStringLiteral("graph")))});
+        ModalAnswers image({type_name(folder.filePath(QStringLiteral("graph")))});
         QCOMPARE(dialogs.save_file(nullptr, QStringLiteral("画像として保存"), QStringLiteral("PNG 画像 (*.png)")),
                  folder.filePath(QStringLiteral("graph.png")));
     }

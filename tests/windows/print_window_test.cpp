@@ -177,7 +177,7 @@ private slots:
         cupsSetServer(missing.constData());
         CupsPrinters cups;
         fixture.context.printers = &cups;
-        form_print window(fixture.context, fixture.print_request);
+        form_print window(fixture.context, PrintRequest{});
         cupsSetServer(nullptr);
         QCOMPARE(window.cmb_printer->count(), 0);
         QCOMPARE(window.lbl_port->text(), QStringLiteral("プリンタがありません"));

@@ -386,8 +386,7 @@ int main(int argc, char* argv[])
         yosan.lv_list->select_row(1);
         shoot(&yosan, QStringLiteral("form_yosan"));
         for (int16_t yearly : {int16_t(0), int16_t(-1)}) {
-            ledger.settlement_yearly = yearly;
-            form_kessan kessan(context);
+            form_kessan kessan(context, yearly);
             shoot(&kessan, yearly ? QStringLiteral("form_kessan_year_budget") : QStringLiteral("form_kessan_month_budget"));
         }
         form_tuki tuki(context);
