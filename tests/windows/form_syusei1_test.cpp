@@ -245,14 +245,15 @@ private slots:
         QCOMPARE(answered, 1);
         QVERIFY(w.isMinimized());
 
+        // Answered in the order they are run: the entry window, then the batch window it opens.
         bool batch_ran = false;
-        f.dialogs.answer_window<form_multi>([&](form_multi& batch) {
-            batch_ran = true;
-            batch.cmd_cansel->click();
-        });
         f.dialogs.answer_window<form_input>([&](form_input& input) {
             ++answered;
             input.cmd_multi->click();
+        });
+        f.dialogs.answer_window<form_multi>([&](form_multi& batch) {
+            batch_ran = true;
+            batch.cmd_cansel->click();
         });
         w.setWindowState(Qt::WindowNoState);
         QTRY_COMPARE(answered, 2);
