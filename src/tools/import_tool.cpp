@@ -56,21 +56,10 @@ struct ParsedOptions {
 
 ParsedOptions usage_error(std::string message) { return {std::nullopt, std::move(message)}; }
 
-// Plain decimal digits only.
-std::optional<int> parse_count(const std::string& text)
-{
-    int value = 0;
-    const char* end = text.data() + text.size();
-    auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || text[0] == '-' || error != std::errc() || stop != end)
-        return std::nullopt;
-    return value;
-}
-
 // A column counted from 1, as a column counted from 0.
 std::optional<int> parse_column(const std::string& text)
 {
-    std::optional<int> column = parse_count(text);
+    std::optional<int> column = parse_number(text);
     if (!column || *column < 1)
         return std::nullopt;
     return *column - 1;
@@ -114,7 +103,7 @@ std::optional<std::string> set_valued_option(const std::string& name, const std:
         return std::nullopt;
     };
     const auto count_into = [&](std::optional<int>& field) -> std::optional<std::string> {
-        field = parse_count(value);
+        field = parse_number(value);
         if (!field)
             return name + " には行の数を指定してください: " + value;
         return std::nullopt;

@@ -18,6 +18,17 @@
 
 namespace tavelo {
 
+// Plain decimal digits only: "4", not "+4", "4.0" or " 4".
+std::optional<int> parse_number(const std::string& text)
+{
+    int value = 0;
+    const char* end = text.data() + text.size();
+    auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || text[0] == '-' || error != std::errc() || stop != end)
+        return std::nullopt;
+    return value;
+}
+
 namespace {
 
 constexpr const char* program_name = "tavelo-report";
@@ -55,17 +66,6 @@ template <typename T>
 Parsed<T> usage_error(std::string message)
 {
     return {std::nullopt, std::move(message)};
-}
-
-// Plain decimal digits only: "4", not "+4", "4.0" or " 4".
-std::optional<int> parse_number(const std::string& text)
-{
-    int value = 0;
-    const char* end = text.data() + text.size();
-    auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || text[0] == '-' || error != std::errc() || stop != end)
-        return std::nullopt;
-    return value;
 }
 
 Parsed<ToolOptions> parse_options(const std::vector<std::string>& args)

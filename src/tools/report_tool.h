@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -24,5 +25,8 @@ int run_report_tool(const std::vector<std::string>& args, const Clock& clock, st
 
 // The --help text.
 std::string report_tool_usage();
+
+// A command-line number: plain decimal digits only ("4", not "+4", "4.0" or " 4"); nullopt otherwise.
+std::optional<int> parse_number(const std::string& text);
 
 }  // namespace tavelo
