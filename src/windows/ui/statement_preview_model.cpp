@@ -28,6 +28,7 @@ QColor status_colour(LineStatus status)
     case LineStatus::future_date:
     case LineStatus::before_first_date:
     case LineStatus::likely_duplicate:
+    case LineStatus::possible_duplicate:
     case LineStatus::skipped:
         return QColor(0xa0, 0x5a, 0x00);
     case LineStatus::unreadable:
