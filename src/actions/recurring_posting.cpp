@@ -157,4 +157,23 @@ ChangeResult record_due_items(StorageContext& context, Ledger& ledger, std::vect
     return last;
 }
 
+ChangeResult save_recurring_entries(StorageContext& context, const std::vector<RecurringEntry>& entries)
+{
+    for (const RecurringEntry& entry : entries) {
+        if (auto problem = recurring_problem(entry))
+            return refused("「" + entry.description + "」: " + *problem);
+        EntryInput texts;
+        texts.description = entry.description;
+        texts.kind = entry.kind;
+        texts.category = {-1, entry.category};
+        texts.account = {-1, entry.account};
+        if (auto uncodable = uncodable_text_message(texts))
+            return refused(*uncodable);
+    }
+    back_up_before_save(context);
+    if (auto error = save_recurring(context.data_folder, entries, context.write_fault))
+        return recurring_file_failure(*error);
+    return {};
+}
+
 }  // namespace tavelo

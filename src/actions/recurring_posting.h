@@ -32,4 +32,8 @@ std::vector<DueItem> due_items(const std::vector<RecurringEntry>& entries, const
 ChangeResult record_due_items(StorageContext& context, Ledger& ledger, std::vector<RecurringEntry>& entries,
                               const std::vector<DueItem>& items);
 
+// Keeps the definitions the user added, changed or deleted: judged (texts storable, each one
+// keepable), then today's backup and recurring.txt replaced atomically. The ledger is not touched.
+ChangeResult save_recurring_entries(StorageContext& context, const std::vector<RecurringEntry>& entries);
+
 }  // namespace tavelo

@@ -198,3 +198,26 @@ TEST(RecordDueItems, ACrashAtAnyStepNeverPostsTwice)
     }
     EXPECT_GE(kills, 4);
 }
+
+TEST(SaveRecurringEntries, KeepsWhatCanBeStoredAndRefusesTheRest)
+{
+    StorageFixture f({2026, 4, 30});
+    RecurringEntry sushi = electricity();
+    sushi.description = "🍣";
+    RecurringEntry no_category = salary();
+    no_category.category.clear();
+    struct Case {
+        RecurringEntry entry;
+        const char* reason;
+    };
+    for (const Case& c : {Case{sushi, "摘要「🍣」にはShift_JISで保存できない文字があります。"},
+                          Case{no_category, "「給料」: 分類がありません"}}) {
+        const ChangeResult result = save_recurring_entries(f.context, {salary(), c.entry});
+        EXPECT_EQ(result.outcome, Outcome::refused);
+        EXPECT_EQ(result.reason, c.reason);
+        EXPECT_FALSE(file_exists_in(f.folder.path(), "recurring.txt"));
+    }
+    ASSERT_TRUE(save_recurring_entries(f.context, {salary(), electricity()}).ok());
+    const std::vector<RecurringEntry> expected{salary(), electricity()};
+    EXPECT_EQ(load_recurring(f.folder.path()).entries, expected);
+}
