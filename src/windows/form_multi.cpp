@@ -390,11 +390,16 @@ void form_multi::cmd_input_Click()
     if (end != PostingEnd::must_end && input.bank)
         cmb_bank->show_choice(*input.bank);
     switch (end) {
-    case PostingEnd::posted:
+    case PostingEnd::posted: {
+        // The posting registered the typed names: the input's choices now name their rows.
+        const BatchBooking booking{input.date.month, static_cast<int16_t>(input.date.day),
+                                   input.bank ? kind_bank_income : kind_cash_income,
+                                   input.bank ? input.bank->row : int16_t{0}};
         m_budget_warning = budget_exceeded_message(m_context.ledger, m_context.ledger.budgets, booking.month,
                                                    batch_records(booking, m_batch.lines));
         accept();
         return;
+    }
     case PostingEnd::kept:
         return;
     case PostingEnd::must_end:
