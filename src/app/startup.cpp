@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include "storage/single_copy_lock.h"
 #include "ledger/ledger.h"
@@ -11,6 +12,7 @@
 #include "storage/recovery.h"
 #include "windows/app_context.h"
 #include "windows/form_menu.h"
+#include "windows/form_teiki_due.h"
 #include "windows/ui/brand.h"
 #include "windows/ui/help.h"
 #include "windows/ui/path_text.h"
@@ -148,6 +150,12 @@ int run_tavelo(QApplication& app)
     // The menu's exit code (1 after a fatal failure in any window) is the run's.
     QObject::connect(&menu, &form_menu::finished, &app, &QApplication::exit, Qt::QueuedConnection);
     menu.show();
+    // The recurring entries due since the last run, offered once the menu is up; never posted unasked.
+    QTimer::singleShot(0, &menu, [&context, &menu] {
+        offer_due_recurring_entries(context, &menu);
+        if (context.must_end)
+            menu.close();
+    });
     return app.exec();
 }
 

@@ -42,6 +42,7 @@ public:
     QPushButton* cmd_kensaku;  // 検索
     QPushButton* cmd_suii;     // 年次推移
     QPushButton* cmd_yosan;
+    QPushButton* cmd_teiki;
 
 signals:
     // The menu has closed: end the run with this exit code. The loaded year is saved, or the user
@@ -62,6 +63,7 @@ public slots:
     void cmd_kensaku_Click();
     void cmd_suii_Click();
     void cmd_yosan_Click();
+    void cmd_teiki_Click();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
