@@ -64,6 +64,13 @@ form_teiki_due::form_teiki_due(AppContext& context, std::vector<RecurringEntry>&
     layout->addWidget(lv_due);
     layout->addLayout(buttons);
     fill_rows();
+    // A row ticked again is recorded after all: it no longer reads "記録しない".
+    connect(lv_due, &QTreeWidget::itemChanged, this, [](QTreeWidgetItem* row, int column) {
+        if (column != col_check || row->checkState(col_check) != Qt::Checked || !row->data(col_check, skip_role).toBool())
+            return;
+        row->setData(col_check, skip_role, false);
+        row->setText(col_check, QString());
+    });
 }
 
 void form_teiki_due::fill_rows()
@@ -112,6 +119,7 @@ void form_teiki_due::cmd_skip_Click()
         row->setData(col_check, skip_role, true);
         row->setText(col_check, QStringLiteral("記録しない"));
     }
+    lv_due->resizeColumnToContents(col_check);
 }
 
 void form_teiki_due::cmd_toroku_Click()

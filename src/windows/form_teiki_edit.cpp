@@ -44,10 +44,12 @@ form_teiki_edit::form_teiki_edit(const RecurringEntry& entry, QWidget* parent)
     spn_every->setValue(entry.every_months);
     dtp_first = new QDateEdit(qdate(entry.first), this);
     dtp_first->setCalendarPopup(true);
+    dtp_first->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
     chk_last = new QCheckBox(QStringLiteral("最後の日付"), this);
     chk_last->setChecked(entry.last.has_value());
     dtp_last = new QDateEdit(qdate(entry.last.value_or(entry.first)), this);
     dtp_last->setCalendarPopup(true);
+    dtp_last->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
     cmd_ok = new QPushButton(QStringLiteral("OK"), this);
     cmd_cancel = new QPushButton(QStringLiteral("キャンセル"), this);
     cmd_ok->setDefault(true);

@@ -87,6 +87,12 @@ private slots:
                 QCOMPARE(item->checkState(form_teiki_due::col_check), Qt::Checked);
             }
             window.lv_due->topLevelItem(2)->setText(form_teiki_due::col_amount, QStringLiteral("6,800"));
+            // Passed over, then ticked again: recorded after all.
+            window.lv_due->topLevelItem(1)->setSelected(true);
+            window.cmd_skip->click();
+            QCOMPARE(window.lv_due->topLevelItem(1)->text(form_teiki_due::col_check), QStringLiteral("記録しない"));
+            window.lv_due->topLevelItem(1)->setCheckState(form_teiki_due::col_check, Qt::Checked);
+            QCOMPARE(window.lv_due->topLevelItem(1)->text(form_teiki_due::col_check), QString());
             window.cmd_toroku->click();
         });
         offer_due_recurring_entries(f.context, nullptr);
