@@ -12,7 +12,6 @@
 #include "storage/recovery.h"
 #include "windows/app_context.h"
 #include "windows/form_menu.h"
-#include "windows/form_teiki_due.h"
 #include "windows/ui/brand.h"
 #include "windows/ui/help.h"
 #include "windows/ui/path_text.h"
@@ -151,11 +150,7 @@ int run_tavelo(QApplication& app)
     QObject::connect(&menu, &form_menu::finished, &app, &QApplication::exit, Qt::QueuedConnection);
     menu.show();
     // The recurring entries due since the last run, offered once the menu is up; never posted unasked.
-    QTimer::singleShot(0, &menu, [&context, &menu] {
-        offer_due_recurring_entries(context, &menu);
-        if (context.must_end)
-            menu.close();
-    });
+    QTimer::singleShot(0, &menu, &form_menu::offer_due_recurring);
     return app.exec();
 }
 

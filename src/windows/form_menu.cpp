@@ -20,6 +20,7 @@
 #include "windows/form_syusei1.h"
 #include "windows/form_tuki.h"
 #include "windows/form_teiki.h"
+#include "windows/form_teiki_due.h"
 #include "windows/form_yosan.h"
 #include "windows/ui/brand.h"
 #include "windows/ui/focus_return.h"
@@ -165,6 +166,16 @@ void form_menu::child_closed()
     // Back on the button that opened the window.
     show_with_focus(this);
     update();
+    if (m_offered_day && *m_offered_day != m_context.clock.today())
+        offer_due_recurring();
+}
+
+void form_menu::offer_due_recurring()
+{
+    m_offered_day = m_context.clock.today();
+    offer_due_recurring_entries(m_context, this);
+    if (m_context.must_end)
+        close();
 }
 
 bool form_menu::data_recorded()

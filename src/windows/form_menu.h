@@ -4,8 +4,10 @@
 #pragma once
 
 #include <QWidget>
+#include <optional>
 
 #include "storage/files.h"
+#include "ledger/calendar.h"
 #include "windows/app_context.h"
 
 class QPushButton;
@@ -27,6 +29,10 @@ public:
     // on close, which this sets) the menu is shown and redrawn again, or closed when the run must
     // end (AppContext::must_end).
     void open_child(QWidget* window);
+
+    // Offers the recurring entries due by today (the due list): at start-up, and again when the menu
+    // comes back from a window on a later day than that offer (a run left open past midnight).
+    void offer_due_recurring();
 
     TitleBanner* Picture1;
     QPushButton* cmd_toroku;
@@ -81,6 +87,7 @@ private:
     void child_closed();
 
     AppContext& m_context;
+    std::optional<Date> m_offered_day;
 };
 
 // Asks after a failed save at shutdown: a stop box with the path and the reason, "再試行" (default,

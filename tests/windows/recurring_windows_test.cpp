@@ -222,6 +222,38 @@ private slots:
         QCOMPARE(f.dialogs.message_texts(), QStringList{"記録する日付がありません"});
     }
 
+    void theMenuOffersAgainOnALaterDayOnly()
+    {
+        WindowFixture f;
+        prepare(f);
+        form_menu menu(f.context);
+        menu.show();
+        int offers = 0;
+        auto answer_later = [&] {
+            f.dialogs.answer_window<form_teiki_due>([&](form_teiki_due& window) {
+                ++offers;
+                window.cmd_later->click();
+            });
+        };
+        answer_later();
+        menu.offer_due_recurring();
+        QCOMPARE(offers, 1);
+        auto open_and_close_a_window = [&] {
+            auto* child = new QWidget;
+            menu.open_child(child);
+            child->close();
+            QTRY_VERIFY(menu.isVisible());
+            QApplication::processEvents();
+        };
+        open_and_close_a_window();  // the same day: nothing more
+        QCOMPARE(offers, 1);
+        f.clock.set({2026, 12, 13});
+        answer_later();
+        open_and_close_a_window();
+        QCOMPARE(offers, 2);
+        QCOMPARE(f.dialogs.unanswered, 0);
+    }
+
     void theMenuRefusesADamagedFile()
     {
         WindowFixture f;
