@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include "storage/single_copy_lock.h"
 #include "ledger/ledger.h"
@@ -148,6 +149,8 @@ int run_tavelo(QApplication& app)
     // The menu's exit code (1 after a fatal failure in any window) is the run's.
     QObject::connect(&menu, &form_menu::finished, &app, &QApplication::exit, Qt::QueuedConnection);
     menu.show();
+    // The recurring entries due since the last run, offered once the menu is up; never posted unasked.
+    QTimer::singleShot(0, &menu, &form_menu::offer_due_recurring);
     return app.exec();
 }
 

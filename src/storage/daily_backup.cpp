@@ -10,6 +10,7 @@
 
 #include "storage/budget_file.h"
 #include "storage/definitions.h"
+#include "storage/recurring_file.h"
 
 namespace tavelo {
 
@@ -24,10 +25,10 @@ bool all_digits(std::string_view text)
     return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// "zenmo.def" and the year files "2005.zmo": what a restore needs.
+// "zenmo.def", the year files "2005.zmo" and the files of our own beside them: what a restore needs.
 bool is_data_file(const std::string& name)
 {
-    if (name == definitions_file_name || name == budget_file_name)
+    if (name == definitions_file_name || name == budget_file_name || name == recurring_file_name)
         return true;
     return name.size() == 8 && name.substr(4) == ".zmo" && all_digits(std::string_view(name).substr(0, 4));
 }

@@ -46,7 +46,7 @@ StorageResult load_year(StorageContext& context, Ledger& ledger)
     }
 }
 
-StorageResult save_year(StorageContext& context, Ledger& ledger)
+StorageResult save_year(StorageContext& context, Ledger& ledger, std::vector<FileReplacement> also)
 {
     if (ledger.data_changed != 1)
         return {};
@@ -84,10 +84,16 @@ StorageResult save_year(StorageContext& context, Ledger& ledger)
     back_up_before_save(context);
     if (auto error = keep_older_layout_file(context))
         return fail(*error);
+    const size_t own_files = files.size();
+    for (FileReplacement& file : also)
+        files.push_back(std::move(file));
     std::vector<FileIdentity> written;
     auto error = replace_files_atomically(files, context.write_fault, &written);
-    if (!error || error->replaced)
+    if (!error || error->replaced) {
+        files.resize(own_files);
+        written.resize(own_files);
         stamp_written_files(ledger, files, written);
+    }
     if (error)
         return fail(*error);
     if (year_loaded)

@@ -24,7 +24,9 @@ StorageResult load_year(StorageContext& context, Ledger& ledger);
 // loaded), after the day's backup. Clears data_changed. On failure (save_failed) nothing changed, in
 // memory or on disk, unless error.replaced says the files are new but their folder was not synced
 // (data_changed then stays 1, so a later save syncs them).
-StorageResult save_year(StorageContext& context, Ledger& ledger);
+// Files in `also` (beside them in the data folder) join the same commit: a file of our own whose
+// contents must never disagree with the year's.
+StorageResult save_year(StorageContext& context, Ledger& ledger, std::vector<FileReplacement> also = {});
 
 // The read-only path for tools: loads one fiscal year from the data folder into a ledger filled by
 // read_definitions_file (sets shown_year and year_file_path). Never writes or asks: a damaged file,

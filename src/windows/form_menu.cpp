@@ -19,6 +19,8 @@
 #include "windows/form_suii.h"
 #include "windows/form_syusei1.h"
 #include "windows/form_tuki.h"
+#include "windows/form_teiki.h"
+#include "windows/form_teiki_due.h"
 #include "windows/form_yosan.h"
 #include "windows/ui/brand.h"
 #include "windows/ui/focus_return.h"
@@ -98,6 +100,7 @@ form_menu::form_menu(AppContext& context, QWidget* parent)
     cmd_kensaku = add_button("cmd_kensaku", QStringLiteral("検索"), &form_menu::cmd_kensaku_Click);
     cmd_suii = add_button("cmd_suii", QStringLiteral("年次推移"), &form_menu::cmd_suii_Click);
     cmd_yosan = add_button("cmd_yosan", QStringLiteral("予算"), &form_menu::cmd_yosan_Click);
+    cmd_teiki = add_button("cmd_teiki", QStringLiteral("定期"), &form_menu::cmd_teiki_Click);
 
     QPushButton* const rows[3][3] = {{cmd_toroku, cmd_itiran, cmd_yokin},
                                      {cmd_tukibetu, cmd_genzai, cmd_kessan_tuki},
@@ -111,6 +114,7 @@ form_menu::form_menu(AppContext& context, QWidget* parent)
     grid->addWidget(cmd_meisai, 3, 1);
     grid->addWidget(cmd_suii, 3, 2);
     grid->addWidget(cmd_yosan, 4, 0);
+    grid->addWidget(cmd_teiki, 4, 1);
 
     auto* layout = new QVBoxLayout(this);
     style::set_window_layout(layout);
@@ -162,6 +166,16 @@ void form_menu::child_closed()
     // Back on the button that opened the window.
     show_with_focus(this);
     update();
+    if (m_offered_day && *m_offered_day != m_context.clock.today())
+        offer_due_recurring();
+}
+
+void form_menu::offer_due_recurring()
+{
+    m_offered_day = m_context.clock.today();
+    offer_due_recurring_entries(m_context, this);
+    if (m_context.must_end)
+        close();
 }
 
 bool form_menu::data_recorded()
@@ -263,6 +277,16 @@ void form_menu::cmd_yosan_Click()
     if (!data_recorded() || !read_budgets_for_editing(m_context, this))
         return;
     open_child(new form_yosan(m_context));
+}
+
+// "定期": the definitions are read again from their file, so that a damaged one is named and never
+// replaced. Nothing recorded is needed: a definition may come first.
+void form_menu::cmd_teiki_Click()
+{
+    auto entries = read_recurring_for_editing(m_context, this);
+    if (!entries)
+        return;
+    open_child(new form_teiki(m_context, std::move(*entries)));
 }
 
 void form_menu::keyPressEvent(QKeyEvent* event)

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <QWidget>
+#include <optional>
 
 #include "storage/files.h"
+#include "ledger/calendar.h"
 #include "windows/app_context.h"
 
 class QPushButton;
@@ -28,6 +30,10 @@ public:
     // end (AppContext::must_end).
     void open_child(QWidget* window);
 
+    // Offers the recurring entries due by today (the due list): at start-up, and again when the menu
+    // comes back from a window on a later day than that offer (a run left open past midnight).
+    void offer_due_recurring();
+
     TitleBanner* Picture1;
     QPushButton* cmd_toroku;
     QPushButton* cmd_itiran;
@@ -42,6 +48,7 @@ public:
     QPushButton* cmd_kensaku;  // 検索
     QPushButton* cmd_suii;     // 年次推移
     QPushButton* cmd_yosan;
+    QPushButton* cmd_teiki;
 
 signals:
     // The menu has closed: end the run with this exit code. The loaded year is saved, or the user
@@ -62,6 +69,7 @@ public slots:
     void cmd_kensaku_Click();
     void cmd_suii_Click();
     void cmd_yosan_Click();
+    void cmd_teiki_Click();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -79,6 +87,7 @@ private:
     void child_closed();
 
     AppContext& m_context;
+    std::optional<Date> m_offered_day;
 };
 
 // Asks after a failed save at shutdown: a stop box with the path and the reason, "再試行" (default,
