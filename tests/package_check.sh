@@ -30,7 +30,7 @@ cpack -G DEB --config "$build_dir/CPackConfig.cmake" -B "$work" > "$work/cpack.l
 }
 package=$(ls "$work"/tavelo_*.deb)
 # The installed metainfo too, where software centres look for it.
-dpkg-deb -x "$package" "$work/root"
-appstreamcli validate --no-net "$work/root/usr/share/metainfo/org.tavelo.Tavelo.metainfo.xml"
+dpkg-deb -x "$package" "$work/unpacked"
+appstreamcli validate --no-net "$work/unpacked/usr/share/metainfo/org.tavelo.Tavelo.metainfo.xml"
 lintian --fail-on error --tag-display-limit 0 "$package"
 echo "desktop entry, metainfo and package pass"
