@@ -26,7 +26,7 @@ ChangeResult ending()
 ChangeResult posting_result(const YearPosting& posting)
 {
     switch (posting.outcome) {
-    case EntrySwitchOutcome::ready: {
+    case Outcome::ok: {
         if (!posting.post.ok())
             return refused(std::string(post_status_message(posting.post.status)),
                            lacks_room(posting.post.status) ? NoticeKind::plain : NoticeKind::refusal);
@@ -35,15 +35,15 @@ ChangeResult posting_result(const YearPosting& posting)
         result.place = posting.place;
         return result;
     }
-    case EntrySwitchOutcome::abandoned: {
+    case Outcome::refused: {
         // A cancelled damaged-file question says nothing more; a repair that could not be written does.
         ChangeResult result = posting.error ? file_failure(posting.error) : refused({}, NoticeKind::file_failure);
         result.entry_removed = posting.entry_removed;
         return result;
     }
-    case EntrySwitchOutcome::save_failed:
+    case Outcome::file_failed:
         return file_failure(posting.error);
-    case EntrySwitchOutcome::must_end:
+    case Outcome::must_end:
         return ending();
     }
     return ending();
@@ -84,7 +84,7 @@ ChangeResult committed(StorageContext& context, Ledger& ledger, ChangeResult res
 ChangeResult finish_posting(StorageContext& context, Ledger& ledger, const YearPosting& posting)
 {
     const ChangeResult result = posting_result(posting);
-    if (posting.outcome == EntrySwitchOutcome::save_failed)
+    if (posting.outcome == Outcome::file_failed)
         return result;
     return committed(context, ledger, result);
 }

@@ -1,16 +1,17 @@
 #include "actions/posting_across_years.h"
 
 #include "ledger/calendar.h"
+#include "storage/year_switch.h"
 
 namespace tavelo {
 
 YearPosting post_into_year(StorageContext& context, Ledger& ledger, int fiscal_year, const PostingSteps& post)
 {
     YearPosting result;
-    EntrySwitchResult switched = switch_year_for_entry(context, ledger, fiscal_year);
+    const SwitchResult switched = switch_year_for_entry(context, ledger, fiscal_year);
     result.outcome = switched.outcome;
     result.error = switched.error;
-    if (switched.outcome != EntrySwitchOutcome::ready)
+    if (switched.outcome != Outcome::ok)
         return result;
     result.post = post(ledger);
     if (result.post.ok())
@@ -31,15 +32,15 @@ YearPosting move_into_year(StorageContext& context, Ledger& ledger, int old_mont
     }
     ledger.data_changed = 1;
     result = post_into_year(context, ledger, fiscal_year, post);
-    if (result.outcome == EntrySwitchOutcome::must_end)
+    if (result.outcome == Outcome::must_end)
         return result;
-    if (result.outcome == EntrySwitchOutcome::ready) {
+    if (result.outcome == Outcome::ok) {
         if (result.post.ok())
             return result;
         // Refused in the new year: the old year was saved without the entry, so go back to it
         // rather than leave the entry only in the window's fields.
-        EntrySwitchResult back = switch_year_for_entry(context, ledger, old_year);
-        if (back.outcome == EntrySwitchOutcome::must_end) {
+        const SwitchResult back = switch_year_for_entry(context, ledger, old_year);
+        if (back.outcome == Outcome::must_end) {
             result.outcome = back.outcome;
             return result;
         }

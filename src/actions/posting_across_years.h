@@ -10,8 +10,8 @@
 
 #include "ledger/ledger.h"
 #include "ledger/posting.h"
+#include "storage/outcome.h"
 #include "storage/storage_context.h"
-#include "storage/year_switch.h"
 
 namespace tavelo {
 
@@ -26,15 +26,18 @@ struct SelectedEntry {
 using PostingSteps = std::function<PostResult(Ledger&)>;
 
 struct YearPosting {
-    EntrySwitchOutcome outcome = EntrySwitchOutcome::ready;
-    PostResult post;                 // the posting's result when outcome is ready
+    // The year switch's: ok when fiscal_year is loaded and the posting ran; refused when it could not
+    // be loaded (the previous year is loaded again, or none: nothing posted); file_failed when the
+    // changed year could not be saved (nothing loaded, nothing posted); must_end.
+    Outcome outcome = Outcome::ok;
+    PostResult post;                 // the posting's result when outcome is ok
     std::optional<FileError> error;  // a save or repair that failed
     // A moved entry was removed from its old year and is neither back there nor posted: the
     // correction's next confirmation only inserts (the correction window's m_is_retry −1).
     bool entry_removed = false;
     // After a correction that posted: where the (first) new entry is.
     SelectedEntry place;
-    bool posted() const { return outcome == EntrySwitchOutcome::ready && post.ok(); }
+    bool posted() const { return outcome == Outcome::ok && post.ok(); }
 };
 
 // Switches to fiscal_year when it is not the loaded one, then posts. data_changed is set after a posting.

@@ -9,26 +9,12 @@ YearChange change_shown_year(StorageContext& context, Ledger& ledger, PeriodList
 {
     const SwitchResult switched = switch_year(context, ledger, kind, position, good_index);
     YearChange change;
+    change.result.outcome = switched.outcome;
     change.result.error = switched.error;
-    switch (switched.outcome) {
-    case SwitchOutcome::shown:
-        return change;
-    case SwitchOutcome::emptied:
-        change.result.outcome = Outcome::refused;
-        return change;
-    case SwitchOutcome::moved_back:
-        change.result.outcome = Outcome::refused;
+    if (switched.outcome == Outcome::refused && switched.fallback == YearFallback::restored)
         change.list = ListAfterSwitch::moved_back;
-        return change;
-    case SwitchOutcome::save_failed:
-        change.result.outcome = Outcome::file_failed;
+    else if (switched.outcome == Outcome::file_failed || switched.outcome == Outcome::must_end)
         change.list = ListAfterSwitch::unchanged;
-        return change;
-    case SwitchOutcome::must_end:
-        change.result.outcome = Outcome::must_end;
-        change.list = ListAfterSwitch::unchanged;
-        return change;
-    }
     return change;
 }
 

@@ -130,7 +130,7 @@ int run_tavelo(QApplication& app)
 
     Ledger ledger;
     SystemClock clock;
-    WindowPrompts prompts(ledger, dialogs);
+    WindowPrompts prompts(dialogs);
     BackupLog backups;
     AppContext context{ledger, clock, folder, dialogs, prompts};
     context.backups = &backups;

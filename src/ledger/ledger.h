@@ -132,12 +132,6 @@ struct Ledger {
 
     // The monthly plans of budget.txt, the same for every year; read at start, kept by the 予算 window.
     Budgets budgets;
-
-    // Hand-over values of the correction between windows. The print request (PrintRequest) and the
-    // category detail's request (DetailRequest) travel as values instead.
-    int16_t selected_index = -1;
-    int16_t selected_month = 0;
-    int16_t modal_result = 0;
 };
 
 // The entry at a 1-based row number (a link).

@@ -386,13 +386,13 @@ std::string year_posting_failure(const StatementPosting& posting)
     if (failure.error)
         return text + failure.error->message();
     switch (failure.outcome) {
-    case EntrySwitchOutcome::ready:
+    case Outcome::ok:
         return text + std::string(post_status_message(failure.post.status));
-    case EntrySwitchOutcome::abandoned:
+    case Outcome::refused:
         return text + "年度のファイルを読めません";
-    case EntrySwitchOutcome::save_failed:
+    case Outcome::file_failed:
         return text + "ファイルを保存できません";
-    case EntrySwitchOutcome::must_end:
+    case Outcome::must_end:
         return text + "ファイルを扱えません";
     }
     return text;

@@ -11,6 +11,8 @@
 #include "storage/storage_context.h"
 #include "windows/ui/dialogs.h"
 
+class QWidget;
+
 namespace tavelo {
 
 class Printers;
@@ -24,8 +26,8 @@ struct AppContext {
     // Tests set this to make a file write fail; the program leaves it null.
     const WriteFault* write_fault = nullptr;
     // Set by a window when storage reported a fatal failure (its message already shown): the window
-    // closes, and the main menu, when its child window is gone, closes without saving and ends the
-    // run with exit code 1.
+    // closes, each window that opened it closes when it is gone, and the main menu, when its child
+    // window is gone, closes without saving and ends the run with exit code 1. See end_run.
     bool must_end = false;
     // Tests set printers of their own; null means the CUPS printers.
     Printers* printers = nullptr;
@@ -36,5 +38,10 @@ struct AppContext {
     //   StorageContext storage = context.storage(); save_year(storage, context.ledger);
     StorageContext storage() const { return StorageContext{data_folder, clock, prompts, write_fault, backups}; }
 };
+
+// The one way a window ends the run after a result said it must end: sets must_end and closes the
+// window that holds `widget`. The close is queued, as the widget may be inside its window's first
+// showing or a handler that still reads it.
+void end_run(AppContext& context, QWidget* widget);
 
 }  // namespace tavelo

@@ -65,8 +65,7 @@ std::vector<DetailListRow> month_rows(const CategoryDetail& detail)
 form_detail::form_detail(AppContext& context, const DetailRequest& request, QWidget* parent)
     : QDialog(parent), m_context(context), m_request(request)
 {
-    Ledger& ledger = m_context.ledger;
-    ledger.modal_result = 0;
+    const Ledger& ledger = m_context.ledger;
     setWindowTitle(QStringLiteral("Tavelo"));
     lbl_nen = new QLabel(QStringLiteral("2000年度(2000年 4月～2001年 3月)"), this);
     lbl_tuki = new QLabel(this);
@@ -168,7 +167,7 @@ void form_detail::cmd_print_Click()
 
 void form_detail::reject()
 {
-    m_context.ledger.modal_result = 0;
+    m_modal_result = 0;
     QDialog::reject();
 }
 
@@ -177,7 +176,7 @@ void form_detail::changeEvent(QEvent* event)
     QDialog::changeEvent(event);
     if (event->type() != QEvent::WindowStateChange || !isMinimized())
         return;
-    m_context.ledger.modal_result = 1;
+    m_modal_result = 1;
     hide();
 }
 

@@ -49,6 +49,8 @@ public:
     void detail_hyoji(int tuki, int side, int row);
     const RowTableModel<DetailListRow>& rows() const { return *m_model; }
     const DetailRequest& request() const { return m_request; }
+    // How the last showing ended: 1 minimised (and hidden), 0 closed.
+    int16_t modal_result() const { return m_modal_result; }
 
     QLabel* lbl_nen;
     QLabel* lbl_tuki;
@@ -77,6 +79,7 @@ private:
 
     AppContext& m_context;
     const DetailRequest m_request;
+    int16_t m_modal_result = 0;
     RowTableModel<DetailListRow>* m_model;
     int m_side = 0;
     int m_row = 0;

@@ -255,9 +255,18 @@ void form_kensaku::open_correction(int row)
     auto* window = new form_syusei1(m_context);
     window->setParent(this, window->windowFlags() | Qt::Window);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    // The rows name places in their years: a change there moves them, so the search runs again.
+    // The rows name places in their years: a change there moves them, so the search runs again. After
+    // a fatal failure this window closes in turn.
     window->setWindowModality(Qt::WindowModal);
-    connect(window, &QObject::destroyed, this, &form_kensaku::kensaku_hyoji, Qt::QueuedConnection);
+    connect(
+        window, &QObject::destroyed, this,
+        [this] {
+            if (m_context.must_end)
+                close();
+            else
+                kensaku_hyoji();
+        },
+        Qt::QueuedConnection);
     window->show();
     window->show_entry(found.fiscal_year, found.place.slot, found.place.position);
 }

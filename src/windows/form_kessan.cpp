@@ -251,7 +251,7 @@ void form_kessan::detail_show()
 void form_kessan::run_detail()
 {
     m_context.dialogs.run_modal(*m_detail);
-    if (m_context.ledger.modal_result == 1) {
+    if (m_detail->modal_result() == 1) {
         setWindowState(windowState() | Qt::WindowMinimized);
         return;
     }

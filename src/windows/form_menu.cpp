@@ -197,7 +197,6 @@ bool form_menu::account_recorded()
 // "登録": the single entry window in new-entry mode.
 void form_menu::cmd_toroku_Click()
 {
-    m_context.ledger.selected_index = -1;
     open_child(new form_input(m_context));
 }
 

@@ -9,8 +9,7 @@
 
 namespace tavelo {
 
-form_msgbox::form_msgbox(Ledger& ledger, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_ledger(ledger)
+form_msgbox::form_msgbox(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
 {
     setWindowTitle(QStringLiteral("Tavelo"));
     lbl_msg = new QLabel(this);
@@ -38,27 +37,27 @@ form_msgbox::form_msgbox(Ledger& ledger, QWidget* owner)
 
     connect(cmd_retry, &QPushButton::clicked, this, &form_msgbox::cmd_retry_Click);
     connect(cmd_patch, &QPushButton::clicked, this, &form_msgbox::cmd_patch_Click);
+    // No answer until a button says otherwise; Esc and the close box leave it at キャンセル.
     connect(cmd_cancel, &QPushButton::clicked, this, &form_msgbox::cmd_cancel_Click);
-    // Load: no answer until a button says otherwise; Esc and the close box leave it at キャンセル.
-    m_ledger.modal_result = 0;
 }
 
 DamagedYearAnswer form_msgbox::ask(Dialogs& dialogs, const QString& message)
 {
     lbl_msg->setText(message);
+    m_modal_result = 0;
     dialogs.run_modal(*this);
-    return damaged_year_answer(m_ledger.modal_result);
+    return damaged_year_answer(m_modal_result);
 }
 
 void form_msgbox::cmd_retry_Click()
 {
-    m_ledger.modal_result = 1;
+    m_modal_result = 1;
     accept();
 }
 
 void form_msgbox::cmd_patch_Click()
 {
-    m_ledger.modal_result = 2;
+    m_modal_result = 2;
     accept();
 }
 

@@ -1,10 +1,11 @@
 // The damaged-file dialog: asks whether to read a year file again, repair it or give up. The
-// answer is left in the ledger's modal_result (1 再試行, 2 修復, 0 キャンセル); the repair itself is storage's.
+// answer is the dialog's modal_result (1 再試行, 2 修復, 0 キャンセル); the repair itself is storage's.
 #pragma once
 
 #include <QDialog>
 
-#include "ledger/ledger.h"
+#include <cstdint>
+
 #include "storage/prompts.h"
 
 class QLabel;
@@ -17,7 +18,7 @@ class Dialogs;
 class form_msgbox : public QDialog {
     Q_OBJECT
 public:
-    form_msgbox(Ledger& ledger, QWidget* owner = nullptr);
+    explicit form_msgbox(QWidget* owner = nullptr);
 
     QLabel* lbl_msg;
     QPushButton* cmd_retry;
@@ -26,6 +27,8 @@ public:
 
     // Sets the message, shows the dialog modally through dialogs and returns what modal_result says.
     DamagedYearAnswer ask(Dialogs& dialogs, const QString& message);
+    // The button that closed the dialog: 1 再試行, 2 修復, 0 for anything else.
+    int16_t modal_result() const { return m_modal_result; }
 
 private slots:
     void cmd_retry_Click();
@@ -33,7 +36,7 @@ private slots:
     void cmd_cancel_Click();
 
 private:
-    Ledger& m_ledger;
+    int16_t m_modal_result = 0;
 };
 
 // The answer that a modal_result value stands for.

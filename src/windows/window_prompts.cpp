@@ -25,7 +25,7 @@ std::string WindowPrompts::ask_main_bank()
 
 DamagedYearAnswer WindowPrompts::ask_damaged_year(const std::string& message)
 {
-    form_msgbox window(m_ledger, m_owner);
+    form_msgbox window(m_owner);
     return window.ask(m_dialogs, QString::fromStdString(message));
 }
 

@@ -2,7 +2,6 @@
 // form_msgbox, and a stop box for a message before the program ends.
 #pragma once
 
-#include "ledger/ledger.h"
 #include "storage/prompts.h"
 
 class QWidget;
@@ -13,7 +12,7 @@ class Dialogs;
 
 class WindowPrompts final : public StoragePrompts {
 public:
-    WindowPrompts(Ledger& ledger, Dialogs& dialogs) : m_ledger(ledger), m_dialogs(dialogs) {}
+    explicit WindowPrompts(Dialogs& dialogs) : m_dialogs(dialogs) {}
 
     // The window that owns the dialogs (the main menu once it exists; none before).
     void set_owner(QWidget* owner) { m_owner = owner; }
@@ -25,7 +24,6 @@ public:
     void report_backup_failure(const std::string& message) override;
 
 private:
-    Ledger& m_ledger;
     Dialogs& m_dialogs;
     QWidget* m_owner = nullptr;
 };

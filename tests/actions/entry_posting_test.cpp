@@ -13,7 +13,7 @@ using namespace tavelo::test_support;
 
 namespace {
 
-YearPosting posting(EntrySwitchOutcome outcome, PostStatus status = PostStatus::ok, bool with_error = false,
+YearPosting posting(Outcome outcome, PostStatus status = PostStatus::ok, bool with_error = false,
                     bool removed = false)
 {
     YearPosting p;
@@ -38,19 +38,19 @@ TEST(PostingResult, SaysWhatTheWindowTells)
         const char* error;
     };
     const Case cases[] = {
-        {posting(EntrySwitchOutcome::ready), Outcome::ok, true, "", NoticeKind::refusal, ""},
-        {posting(EntrySwitchOutcome::ready, PostStatus::negative_total), Outcome::refused, false,
+        {posting(Outcome::ok), Outcome::ok, true, "", NoticeKind::refusal, ""},
+        {posting(Outcome::ok, PostStatus::negative_total), Outcome::refused, false,
          "年間の合計がマイナスになります！", NoticeKind::refusal, ""},
-        {posting(EntrySwitchOutcome::ready, PostStatus::out_of_range), Outcome::refused, false, "金額が大きすぎます！",
+        {posting(Outcome::ok, PostStatus::out_of_range), Outcome::refused, false, "金額が大きすぎます！",
          NoticeKind::refusal, ""},
-        {posting(EntrySwitchOutcome::save_failed, PostStatus::ok, true), Outcome::file_failed, false, "",
+        {posting(Outcome::file_failed, PostStatus::ok, true), Outcome::file_failed, false, "",
          NoticeKind::refusal, "/data/2025.zmo: ディスクの空きがありません"},
         // A repair that could not be written; a plain cancel of the damaged-file dialog says nothing more.
-        {posting(EntrySwitchOutcome::abandoned, PostStatus::ok, true), Outcome::file_failed, false, "",
+        {posting(Outcome::refused, PostStatus::ok, true), Outcome::file_failed, false, "",
          NoticeKind::refusal, "/data/2025.zmo: ディスクの空きがありません"},
-        {posting(EntrySwitchOutcome::abandoned), Outcome::refused, false, "", NoticeKind::file_failure, ""},
+        {posting(Outcome::refused), Outcome::refused, false, "", NoticeKind::file_failure, ""},
         // Storage has shown its message already.
-        {posting(EntrySwitchOutcome::must_end), Outcome::must_end, false, "", NoticeKind::refusal, ""},
+        {posting(Outcome::must_end), Outcome::must_end, false, "", NoticeKind::refusal, ""},
     };
     for (const Case& c : cases) {
         const ChangeResult result = posting_result(c.posting);
@@ -74,11 +74,11 @@ TEST(FinishCorrection, KeepsTheLinkInStepWithTheOutcome)
         bool changed;
     };
     const Case cases[] = {
-        {"posted", posting(EntrySwitchOutcome::ready), 0, 0, true},
-        {"posted on a retry", posting(EntrySwitchOutcome::ready), -1, 0, true},
-        {"removed, year not loaded", posting(EntrySwitchOutcome::abandoned, PostStatus::ok, false, true), 0, -1, false},
-        {"refused in place", posting(EntrySwitchOutcome::ready, PostStatus::negative_total), 0, 0, false},
-        {"refused on a retry", posting(EntrySwitchOutcome::ready, PostStatus::negative_total), -1, -1, false},
+        {"posted", posting(Outcome::ok), 0, 0, true},
+        {"posted on a retry", posting(Outcome::ok), -1, 0, true},
+        {"removed, year not loaded", posting(Outcome::refused, PostStatus::ok, false, true), 0, -1, false},
+        {"refused in place", posting(Outcome::ok, PostStatus::negative_total), 0, 0, false},
+        {"refused on a retry", posting(Outcome::ok, PostStatus::negative_total), -1, -1, false},
     };
     for (Case c : cases) {
         c.posting.place = {7, 3};

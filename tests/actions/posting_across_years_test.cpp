@@ -42,7 +42,7 @@ TEST(PostCorrection, AMoveRefusedInTheNewYearPutsTheEntryBack)
     const EntryRecord most = entry(1, kind_cash_income, 2'147'483'647, 0, 0, "a");
     const std::vector<EntryRecord> refused = {most, most};  // income past 32 bits
     YearPosting posting = post_correction(f.context, ledger, {2025, 2, 1, 5, false, first_of_may}, refused);
-    EXPECT_EQ(posting.outcome, EntrySwitchOutcome::ready);
+    EXPECT_EQ(posting.outcome, Outcome::ok);
     EXPECT_EQ(posting.post.status, PostStatus::out_of_range);
     EXPECT_FALSE(posting.entry_removed);
     // The old year is loaded again with the entry in its place, to be saved with the next save.

@@ -65,7 +65,7 @@ TEST(PostStatement, AYearThatIsRefusedPostsNothingOfItselfOrOfLaterYears)
     EXPECT_FALSE(posting.ok());
     EXPECT_EQ(posting.failed_year, 2026);
     ASSERT_TRUE(posting.failure);
-    EXPECT_EQ(posting.failure->outcome, EntrySwitchOutcome::ready);
+    EXPECT_EQ(posting.failure->outcome, Outcome::ok);
     EXPECT_EQ(posting.failure->post.status, PostStatus::out_of_range);
     EXPECT_EQ(posting.posted_years, std::vector<int>{2025});
     EXPECT_EQ(statement_posting_text(posting), "1件を登録しました。\n2026年3月 1件");
@@ -83,7 +83,7 @@ TEST(PostStatement, AYearThatCannotBeLoadedStopsThePostingAndKeepsTheLoadedYear)
     const std::vector<PreviewLine> lines = preview_of(ledger, "2026/03/30,三月,-200\n2026/04/02,四月,-5\n");
     const StatementPosting posting = post_statement(f.context, ledger, lines);
     ASSERT_TRUE(posting.failure);
-    EXPECT_EQ(posting.failure->outcome, EntrySwitchOutcome::abandoned);
+    EXPECT_EQ(posting.failure->outcome, Outcome::refused);
     EXPECT_EQ(posting.failed_year, 2025);
     EXPECT_EQ(posting.posted_count, 0);
     EXPECT_EQ(statement_posting_text(posting), "");

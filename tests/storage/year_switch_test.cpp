@@ -116,15 +116,15 @@ TEST(SwitchYear, LoadsTheChosenYearAndWritesNothingWhenNothingChanged)
     SwitchFixture fixture;
     const auto before = test_support::folder_snapshot(fixture.folder.path());
     int16_t good = -1;
-    EXPECT_EQ(fixture.choose_year(1, good).outcome, SwitchOutcome::shown);
+    EXPECT_EQ(fixture.choose_year(1, good).outcome, Outcome::ok);
     EXPECT_EQ(fixture.ledger.shown_year, 2005);
     EXPECT_EQ(good, 1);
     EXPECT_EQ(fixture.ledger.entry_count, 7);
-    EXPECT_EQ(fixture.choose_year(0, good).outcome, SwitchOutcome::shown);
+    EXPECT_EQ(fixture.choose_year(0, good).outcome, Outcome::ok);
     EXPECT_EQ(fixture.ledger.shown_year, 2004);
     EXPECT_EQ(fixture.ledger.entry_count, 4);
     // A month list position of the loaded year loads nothing.
-    EXPECT_EQ(switch_year(fixture.context, fixture.ledger, PeriodListKind::months, 5, good).outcome, SwitchOutcome::shown);
+    EXPECT_EQ(switch_year(fixture.context, fixture.ledger, PeriodListKind::months, 5, good).outcome, Outcome::ok);
     EXPECT_EQ(good, 5);
     EXPECT_EQ(test_support::folder_snapshot(fixture.folder.path()), before);
 }
@@ -133,12 +133,12 @@ TEST(SwitchYear, SavesTheChangedYearBeforeReadingTheOther)
 {
     SwitchFixture fixture;
     int16_t good = -1;
-    ASSERT_EQ(fixture.choose_year(1, good).outcome, SwitchOutcome::shown);
+    ASSERT_EQ(fixture.choose_year(1, good).outcome, Outcome::ok);
     ASSERT_TRUE(insert_entry(fixture.ledger, 5, entry(1, 1, 1000, 1, 0, "追加"), true).ok());
     fixture.ledger.data_changed = 1;
     const int32_t total = fixture.ledger.total_balance;
 
-    ASSERT_EQ(fixture.choose_year(0, good).outcome, SwitchOutcome::shown);
+    ASSERT_EQ(fixture.choose_year(0, good).outcome, Outcome::ok);
     EXPECT_EQ(fixture.ledger.data_changed, 0);
     EXPECT_EQ(fixture.ledger.cash_flows[flow_index(fixture.ledger, 2005)], (YearFlow{252700, 83000}));
     Ledger reread;
@@ -153,10 +153,11 @@ TEST(SwitchYear, ACancelledLoadGoesBackToTheLastGoodYear)
     SwitchFixture fixture;
     test_support::write_bytes(fixture.file("2004.zmo"), "broken\r\n");
     int16_t good = -1;
-    ASSERT_EQ(fixture.choose_year(1, good).outcome, SwitchOutcome::shown);
+    ASSERT_EQ(fixture.choose_year(1, good).outcome, Outcome::ok);
     const auto before = test_support::folder_snapshot(fixture.folder.path());
     SwitchResult result = fixture.choose_year(0, good);
-    EXPECT_EQ(result.outcome, SwitchOutcome::moved_back);
+    EXPECT_EQ(result.outcome, Outcome::refused);
+    EXPECT_EQ(result.fallback, YearFallback::restored);
     EXPECT_FALSE(result.error);
     EXPECT_EQ(good, 1);
     EXPECT_EQ(fixture.ledger.shown_year, 2005);
@@ -170,7 +171,9 @@ TEST(SwitchYear, ACancelledLoadWithNoGoodPositionShowsAnEmptyYear)
     SwitchFixture fixture;
     test_support::write_bytes(fixture.file("2004.zmo"), "\"04/25\",\"\",1,1,0,99\r\nbroken\r\n");
     int16_t good = -1;
-    EXPECT_EQ(fixture.choose_year(0, good).outcome, SwitchOutcome::emptied);
+    const SwitchResult result = fixture.choose_year(0, good);
+    EXPECT_EQ(result.outcome, Outcome::refused);
+    EXPECT_EQ(result.fallback, YearFallback::emptied);
     EXPECT_EQ(good, -1);
     EXPECT_EQ(fixture.ledger.shown_year, 0);
     EXPECT_EQ(fixture.ledger.entry_count, 0);
@@ -181,14 +184,14 @@ TEST(SwitchYear, AFailedSaveLoadsNothing)
 {
     SwitchFixture fixture;
     int16_t good = -1;
-    ASSERT_EQ(fixture.choose_year(1, good).outcome, SwitchOutcome::shown);
+    ASSERT_EQ(fixture.choose_year(1, good).outcome, Outcome::ok);
     ASSERT_TRUE(insert_entry(fixture.ledger, 5, entry(1, 1, 1000, 1, 0, "追加"), true).ok());
     fixture.ledger.data_changed = 1;
     const auto before = test_support::folder_snapshot(fixture.folder.path());
     const WriteFault full{"2005.zmo", WriteFault::Stage::data, 10, 28};
     fixture.context.write_fault = &full;
     SwitchResult result = fixture.choose_year(0, good);
-    EXPECT_EQ(result.outcome, SwitchOutcome::save_failed);
+    EXPECT_EQ(result.outcome, Outcome::file_failed);
     ASSERT_TRUE(result.error);
     EXPECT_EQ(result.error->reason, "ディスクの空きがありません");
     EXPECT_EQ(fixture.ledger.shown_year, 2005);
@@ -205,7 +208,7 @@ TEST(SwitchYear, ANewFiscalYearWithoutFileOpensEmptyOnTheRunningTotals)
     const PeriodList years = year_list(fixture.ledger, fixture.clock.today());
     ASSERT_EQ(years.items.size(), 3u);
     int16_t good = -1;
-    ASSERT_EQ(fixture.choose_year(years.last_position(), good).outcome, SwitchOutcome::shown);
+    ASSERT_EQ(fixture.choose_year(years.last_position(), good).outcome, Outcome::ok);
     EXPECT_EQ(fixture.ledger.shown_year, 2006);
     EXPECT_EQ(fixture.ledger.entry_count, 0);
     EXPECT_EQ(opening_balance(fixture.ledger, 2006), fixture.ledger.total_balance);
@@ -215,10 +218,12 @@ TEST(SwitchYear, ANewFiscalYearWithoutFileOpensEmptyOnTheRunningTotals)
 TEST(EntrySwitch, LoadsTheEntrysYearOrKeepsThePreviousOne)
 {
     SwitchFixture fixture;
-    EXPECT_EQ(switch_year_for_entry(fixture.context, fixture.ledger, 2005).outcome, EntrySwitchOutcome::ready);
+    EXPECT_EQ(switch_year_for_entry(fixture.context, fixture.ledger, 2005).outcome, Outcome::ok);
     EXPECT_EQ(fixture.ledger.shown_year, 2005);
     test_support::write_bytes(fixture.file("2004.zmo"), "broken\r\n");
-    EXPECT_EQ(switch_year_for_entry(fixture.context, fixture.ledger, 2004).outcome, EntrySwitchOutcome::abandoned);
+    const SwitchResult result = switch_year_for_entry(fixture.context, fixture.ledger, 2004);
+    EXPECT_EQ(result.outcome, Outcome::refused);
+    EXPECT_EQ(result.fallback, YearFallback::restored);
     EXPECT_EQ(fixture.ledger.shown_year, 2005);
     EXPECT_EQ(fixture.ledger.entry_count, 7);
 }
@@ -227,7 +232,9 @@ TEST(EntrySwitch, AFailureWithNoYearLoadedEmptiesTheYear)
 {
     SwitchFixture fixture;
     test_support::write_bytes(fixture.file("2004.zmo"), "\"04/25\",\"\",1,1,0,99\r\nbroken\r\n");
-    EXPECT_EQ(switch_year_for_entry(fixture.context, fixture.ledger, 2004).outcome, EntrySwitchOutcome::abandoned);
+    const SwitchResult result = switch_year_for_entry(fixture.context, fixture.ledger, 2004);
+    EXPECT_EQ(result.outcome, Outcome::refused);
+    EXPECT_EQ(result.fallback, YearFallback::emptied);
     EXPECT_EQ(fixture.ledger.shown_year, 0);
     EXPECT_EQ(fixture.ledger.entry_count, 0);
     EXPECT_EQ(fixture.ledger.months[year_row].income, 0);
@@ -239,7 +246,7 @@ TEST(EntrySwitch, ARunAcrossTwoYearBoundariesGrowsTheFlowTables)
     fixture.clock.set({2007, 5, 1});
     const int year = fiscal_year_of(fixture.ledger, 2007, 5);
     note_entry_year(fixture.ledger, year, year);
-    ASSERT_EQ(switch_year_for_entry(fixture.context, fixture.ledger, year).outcome, EntrySwitchOutcome::ready);
+    ASSERT_EQ(switch_year_for_entry(fixture.context, fixture.ledger, year).outcome, Outcome::ok);
     ASSERT_TRUE(insert_entry(fixture.ledger, 5, entry(1, 1, 700, 0, 0, "二年後"), true).ok());
     fixture.ledger.data_changed = 1;
     ASSERT_TRUE(save_year(fixture.context, fixture.ledger).ok());

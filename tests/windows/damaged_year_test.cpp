@@ -83,7 +83,7 @@ private slots:
         // A new run: the definitions from disk, the year loaded through the real dialog.
         Ledger ledger;
         ScriptedDialogs dialogs;
-        WindowPrompts prompts(ledger, dialogs);
+        WindowPrompts prompts(dialogs);
         StorageContext storage{fixture.context.data_folder, fixture.clock, prompts};
         QVERIFY(load_definitions(storage, ledger).ok());
         ledger.shown_year = year;

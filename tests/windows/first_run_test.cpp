@@ -135,15 +135,16 @@ private slots:
         QFETCH(QString, button);
         QFETCH(int, modal_result);
         QFETCH(DamagedYearAnswer, answer);
-        Ledger ledger;
-        ledger.modal_result = 7;  // a stale value from an earlier dialog
-        form_msgbox window(ledger);
-        QCOMPARE(ledger.modal_result, 0);
+        form_msgbox window;
+        QCOMPARE(window.modal_result(), 0);
         QCOMPARE(window.windowTitle(), QStringLiteral("Tavelo"));
         QCOMPARE(window.cmd_retry->text(), QStringLiteral("再試行"));
         QCOMPARE(window.cmd_patch->text(), QStringLiteral("修復"));
         QCOMPARE(window.cmd_cancel->text(), QStringLiteral("キャンセル"));
         ScriptedDialogs dialogs;
+        // A stale answer from an earlier showing is not this one's.
+        dialogs.answer_window<form_msgbox>([](form_msgbox& shown) { shown.cmd_patch->click(); });
+        QCOMPARE(window.ask(dialogs, QStringLiteral("ファイル/data/2003.zmoは異常です！")), DamagedYearAnswer::repair);
         dialogs.answer_window<form_msgbox>([button](form_msgbox& shown) {
             QCOMPARE(shown.lbl_msg->text(), QStringLiteral("ファイル/data/2004.zmoは異常です！"));
             if (button == QLatin1String("escape"))
@@ -154,15 +155,14 @@ private slots:
                 shown.findChild<QPushButton*>(button)->click();
         });
         QCOMPARE(window.ask(dialogs, QStringLiteral("ファイル/data/2004.zmoは異常です！")), answer);
-        QCOMPARE(ledger.modal_result, modal_result);
+        QCOMPARE(window.modal_result(), modal_result);
         QCOMPARE(dialogs.unanswered, 0);
     }
 
     void prompts_answer_with_the_windows()
     {
-        Ledger ledger;
         ScriptedDialogs dialogs;
-        WindowPrompts prompts(ledger, dialogs);
+        WindowPrompts prompts(dialogs);
 
         dialogs.answer_window<form_start>([](form_start& window) {
             window.cmb_tuki->setCurrentIndex(3);

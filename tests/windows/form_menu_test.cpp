@@ -13,6 +13,7 @@
 #include "storage/first_run.h"
 #include "support/modal_answers.h"
 #include "support/window_fixture.h"
+#include "windows/form_input.h"
 #include "windows/form_kessan.h"
 #include "windows/form_meisai.h"
 #include "windows/form_menu.h"
@@ -93,10 +94,11 @@ private slots:
     {
         WindowFixture fixture;
         fixture.ledger.oldest_year = 2026;
-        fixture.ledger.selected_index = 3;
         form_menu menu(fixture.context);
         menu.cmd_toroku->click();
-        QCOMPARE(fixture.ledger.selected_index, -1);
+        const QList<form_input*> inputs = menu.findChildren<form_input*>();
+        QCOMPARE(inputs.size(), 1);
+        QVERIFY(!inputs[0]->change_mode());
         // The settlement opened last, and whether it shows whole years (−1) or months (0).
         const auto opened_settlement = [&menu] {
             const QList<form_kessan*> opened = menu.findChildren<form_kessan*>();

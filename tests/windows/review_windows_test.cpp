@@ -483,18 +483,18 @@ private slots:
         });
         w.cmd_syosai->click();
         QCOMPARE(answered, 1);
-        QCOMPARE(f.ledger.modal_result, 1);
         QVERIFY(w.isMinimized());
         QVERIFY(w.detail());
+        QCOMPARE(w.detail()->modal_result(), 1);
 
         f.dialogs.answer_window<form_detail>([&](form_detail& detail) {
             ++answered;
             detail.cmd_return->click();
+            QCOMPARE(detail.modal_result(), 0);
         });
         w.setWindowState(Qt::WindowNoState);
         QTRY_COMPARE(answered, 2);
         QTRY_VERIFY(!w.detail());
-        QCOMPARE(f.ledger.modal_result, 0);
         QVERIFY(!w.isMinimized());
     }
 
@@ -532,6 +532,31 @@ private slots:
         QVERIFY(!menu.isVisible());
         QTest::keyClick(view->focusWidget() ? view->focusWidget() : view, Qt::Key_Escape);
         QTRY_VERIFY(menu.isVisible());
+    }
+
+    // A year the period list cannot hold: storage's fatal message, then the view and the menu close
+    // and the run ends with exit code 1, the year file untouched.
+    void a_fatal_failure_switching_the_year_ends_the_run()
+    {
+        WindowFixture f;
+        prepare_ledger(f);
+        write_overfull_year(f, 2025);
+        const QByteArray overfull = read_file(year_file(f, 2025));
+        form_menu menu(f.context);
+        QSignalSpy finished(&menu, &form_menu::finished);
+        menu.show();
+        menu.cmd_tukibetu->click();
+        auto* view = menu.findChild<form_tuki*>();
+        QVERIFY(view);
+        QTRY_COMPARE(view->navigator->position(), 2);  // 2026, loaded
+        view->navigator->cmd_y_before->click();
+        QCOMPARE(f.prompts.fatal_messages, std::vector<std::string>{"メモリが足りません！"});
+        QVERIFY(f.context.must_end);
+        QTRY_COMPARE(finished.count(), 1);
+        QCOMPARE(finished[0][0].toInt(), EXIT_FAILURE);
+        QVERIFY(menu.findChildren<form_tuki*>().isEmpty());
+        QVERIFY(!menu.isVisible());
+        QCOMPARE(read_file(year_file(f, 2025)), overfull);
     }
 };
 

@@ -1,7 +1,6 @@
 #include "windows/ui/period_navigator.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
 
@@ -131,7 +130,7 @@ void PeriodNavigator::selection_changed(int position)
     if (change.result.error)
         m_context.dialogs.message(this, QString::fromStdString(change.result.error->message()), Dialogs::Icon::stop);
     if (change.result.outcome == Outcome::must_end) {
-        QCoreApplication::exit(EXIT_FAILURE);
+        end_run(m_context, this);
         return;
     }
     switch (change.list) {

@@ -31,7 +31,6 @@ inline void prepare_ledger(WindowFixture& fixture, bool with_accounts = true)
     YearSetup setup{.oldest_year = 2024, .flow_span = 2026 - 2019 + 1};
     setup.accounts = with_accounts ? std::vector<std::string>{"みずほ", "ゆうちょ"} : std::vector<std::string>{};
     fixture.ledger = loaded_year(setup);
-    fixture.ledger.selected_index = -1;
 }
 
 // A year file (start month 4) with one entry more than a year can hold: loading it is a fatal

@@ -181,7 +181,7 @@ int main(int argc, char* argv[])
     reset_registry(ledger);
     FixedClock clock(Date{2026, 12, 12});
     QtDialogs dialogs;
-    WindowPrompts prompts(ledger, dialogs);
+    WindowPrompts prompts(dialogs);
     AppContext context{ledger, clock, data.path().toStdString(), dialogs, prompts};
 
     add_income_category(ledger, "給与");
@@ -194,7 +194,6 @@ int main(int argc, char* argv[])
     shoot(&menu, QStringLiteral("form_menu"));
 
     // The entry windows, empty and in new-entry mode.
-    ledger.selected_index = -1;
     {
         form_input input(context);
         shoot(&input, QStringLiteral("form_input"));
@@ -276,7 +275,7 @@ int main(int argc, char* argv[])
     bank.txt_mainbank->setText(QStringLiteral("三菱ＵＦＪ銀行"));
     shoot(&bank, QStringLiteral("form_mainbank"));
 
-    form_msgbox msgbox(ledger);
+    form_msgbox msgbox;
     msgbox.lbl_msg->setText(QStringLiteral("ファイル") + data.path() + QStringLiteral("/2004.zmoは異常です！"));
     shoot(&msgbox, QStringLiteral("form_msgbox"));
 
@@ -345,7 +344,6 @@ int main(int argc, char* argv[])
     shoot_modal(QStringLiteral("selection_sum"), [&] {
         show_selection_sum(dialogs, &menu, income_expense_sum_text(5000, 16725));
     });
-    ledger.selected_index = -1;
 
     // The charts of the month table and the settlement, then an empty one (April 2025 holds nothing).
     fill_chart_months(ledger);
