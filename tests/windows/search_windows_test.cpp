@@ -20,6 +20,7 @@
 #include "windows/form_syusei1.h"
 #include "windows/ui/byte_limited_edit.h"
 #include "windows/ui/list_view.h"
+#include "windows/ui/period_navigator.h"
 
 using namespace tavelo;
 using namespace tavelo::test_support;
@@ -165,6 +166,32 @@ private slots:
         correction->close();
         QTRY_VERIFY(!w.findChild<form_syusei1*>());
         QCOMPARE(w.rows().rowCount(), 1);  // searched again
+    }
+
+    // A correction window that must end the run takes the search window with it.
+    void a_fatal_failure_in_the_correction_closes_the_search()
+    {
+        WindowFixture f;
+        three_years(f);
+        form_kensaku w(f.context);
+        w.show();
+        w.txt_tekiyo->setText(QStringLiteral("給料"));
+        w.cmd_kensaku->click();
+        int answered = 0;
+        f.dialogs.answer_window<form_input>([&answered](form_input& input) {
+            ++answered;
+            input.cmd_cansel->click();
+        });
+        w.open_correction(0);
+        QTRY_COMPARE(answered, 1);
+        auto* correction = w.findChild<form_syusei1*>();
+        QVERIFY(correction);
+        QCOMPARE(f.ledger.shown_year, 2024);
+        write_overfull_year(f, 2025);
+        correction->navigator->cmd_y_next->click();
+        QCOMPARE(f.prompts.fatal_messages, std::vector<std::string>{"メモリが足りません！"});
+        QTRY_VERIFY(!w.findChild<form_syusei1*>());
+        QTRY_VERIFY(!w.isVisible());
     }
 
     void years_come_from_the_sums_alone()
