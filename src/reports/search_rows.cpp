@@ -102,13 +102,19 @@ struct YearFilter {
     }
 };
 
-std::string category_name_of(const Ledger& year, const EntryRecord& entry)
+std::string_view category_name(const Ledger& year, const EntryRecord& entry)
 {
     if (is_income_kind(entry.kind))
         return year.income_categories[static_cast<size_t>(entry.category)].name;
     if (is_expense_kind(entry.kind))
         return year.expense_categories[static_cast<size_t>(entry.category)].name;
     return {};
+}
+
+std::string_view account_name(const Ledger& year, const EntryRecord& entry)
+{
+    return is_bank_kind(entry.kind) ? std::string_view(year.accounts[static_cast<size_t>(entry.account)].name)
+                                    : std::string_view();
 }
 
 }  // namespace
@@ -146,28 +152,42 @@ YearRange search_years_of(const Ledger& ledger, const SearchQuery& query, int la
 
 namespace {
 
-void append_rows(const Ledger& year, const SearchQuery& query, TextMatcher& text, std::vector<SearchRow>& rows)
+// Money in and out of the rows: kept as they are appended, while each row is at hand.
+struct RowTotals {
+    int64_t income = 0;
+    int64_t expense = 0;
+
+    void add(int16_t kind, int32_t amount)
+    {
+        if (is_income_kind(kind))
+            income += amount;
+        if (is_expense_kind(kind))
+            expense += amount;
+    }
+};
+
+// A const year (the loaded one, or a caller's) gives copies of its descriptions; a year read only
+// for the search gives them up, moved into the rows, since the next year read empties it anyway.
+template <class YearLedger>
+void append_rows(YearLedger& year, const SearchQuery& query, TextMatcher& text, std::vector<SearchRow>& rows,
+                 RowTotals& totals)
 {
     YearFilter filter(year, query, text);
     for (int slot = 0; slot < year_row; ++slot) {
         const int month = month_of_slot(year, slot);
-        const Date first_day{calendar_year_of(year, year.shown_year, month), month, 1};
+        const int calendar_year = calendar_year_of(year, year.shown_year, month);
         int16_t position = 0;
         for (int link = year.months[static_cast<size_t>(slot)].head; link != 0; ++position) {
-            const EntryRecord& entry = entry_at_link(year, link);
-            const Date date{first_day.year, month, entry.day};
+            auto& entry = entry_at_link(year, link);
+            const Date date{calendar_year, month, entry.day};
             if (filter.passes(entry, date)) {
-                SearchRow row;
-                row.fiscal_year = year.shown_year;
-                row.place = {static_cast<int16_t>(slot), position, static_cast<int16_t>(link)};
-                row.date = date;
-                row.kind = entry.kind;
-                row.description = entry.description;
-                row.category_name = category_name_of(year, entry);
-                if (is_bank_kind(entry.kind))
-                    row.account_name = year.accounts[static_cast<size_t>(entry.account)].name;
-                row.amount = entry.amount;
-                rows.push_back(std::move(row));
+                // Made in place, every field at once: a row built and then moved costs twice.
+                const EntryPlace place{static_cast<int16_t>(slot), position, static_cast<int16_t>(link)};
+                rows.emplace_back(year.shown_year, place, date, entry.kind,
+                                  std::move(entry.description),  // a copy from a const year
+                                  std::string(category_name(year, entry)), std::string(account_name(year, entry)),
+                                  entry.amount);
+                totals.add(entry.kind, entry.amount);
             }
             link = entry.next;
         }
@@ -179,19 +199,17 @@ void append_rows(const Ledger& year, const SearchQuery& query, TextMatcher& text
 void append_search_rows(const Ledger& year, const SearchQuery& query, std::vector<SearchRow>& rows)
 {
     TextMatcher text(query.text);
-    append_rows(year, query, text, rows);
+    RowTotals totals;
+    append_rows(year, query, text, rows, totals);
 }
 
 void add_search_totals(SearchResult& result)
 {
-    result.income_total = 0;
-    result.expense_total = 0;
-    for (const SearchRow& row : result.rows) {
-        if (is_income_kind(row.kind))
-            result.income_total += row.amount;
-        if (is_expense_kind(row.kind))
-            result.expense_total += row.amount;
-    }
+    RowTotals totals;
+    for (const SearchRow& row : result.rows)
+        totals.add(row.kind, row.amount);
+    result.income_total = totals.income;
+    result.expense_total = totals.expense;
 }
 
 SearchResult search_all_years(const Ledger& ledger, const SearchQuery& query, int last_year,
@@ -199,17 +217,24 @@ SearchResult search_all_years(const Ledger& ledger, const SearchQuery& query, in
 {
     SearchResult result;
     TextMatcher text(query.text);
+    RowTotals totals;
     const YearRange range = search_years_of(ledger, query, last_year);
     Ledger scratch;
     bool scratch_made = false;
     const size_t year_count = static_cast<size_t>(std::max(0, range.last - range.first + 1));
-    for (int fiscal_year = range.first; fiscal_year <= range.last; ++fiscal_year) {
-        // The years read so far foretell the rest: room for all their rows at once spares the
-        // moves (and the fresh pages) of a vector that keeps growing.
+    // The years read so far foretell the rest: room for all their rows at once spares the moves (and
+    // the fresh pages) of a vector that keeps growing. The first year foretells nothing: room for
+    // every entry it holds, since room that no row reaches costs no page.
+    auto make_room = [&](int fiscal_year, const Ledger& year) {
         if (const auto done = static_cast<size_t>(fiscal_year - range.first); done > 0)
             result.rows.reserve(result.rows.size() * year_count / done);
+        else
+            result.rows.reserve(static_cast<size_t>(std::max<int16_t>(year.entry_count, 0)));
+    };
+    for (int fiscal_year = range.first; fiscal_year <= range.last; ++fiscal_year) {
         if (fiscal_year == ledger.shown_year) {
-            append_rows(ledger, query, text, result.rows);
+            make_room(fiscal_year, ledger);
+            append_rows(ledger, query, text, result.rows, totals);
             continue;
         }
         // Made once: every year read afterwards reuses its tables.
@@ -221,9 +246,11 @@ SearchResult search_all_years(const Ledger& ledger, const SearchQuery& query, in
             result.errors.push_back(*error);
             continue;
         }
-        append_rows(scratch, query, text, result.rows);
+        make_room(fiscal_year, scratch);
+        append_rows(scratch, query, text, result.rows, totals);
     }
-    add_search_totals(result);
+    result.income_total = totals.income;
+    result.expense_total = totals.expense;
     return result;
 }
 

@@ -1,6 +1,7 @@
 #include "storage/year_records.h"
 
 #include <algorithm>
+#include <charconv>
 #include <limits>
 
 #include "ledger/calendar.h"
@@ -134,8 +135,16 @@ bool must_quote(std::string_view text)
 
 constexpr std::string_view yen_sign = "\u00A5";
 
+// The first byte of a character append_escaped changes: a quote, a backslash, CR, LF, or ¥'s lead byte.
+bool needs_escape(char c) { return c == '"' || c == '\\' || c == '\r' || c == '\n' || c == yen_sign[0]; }
+
 void append_escaped(std::string& out, std::string_view text)
 {
+    // Most texts hold none of those: they go in at once.
+    if (std::none_of(text.begin(), text.end(), needs_escape)) {
+        out += text;
+        return;
+    }
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (c == '"')
@@ -370,20 +379,81 @@ std::string year_file_text(const Ledger& ledger)
     return out;
 }
 
+namespace {
+
+// A number as std::to_string writes it, at p; the end of it. There is room for any int.
+char* put_number(char* p, int value) { return std::to_chars(p, p + 11, value).ptr; }
+
+// The error for a year whose text has no CP932 form: the first description without one, by row.
+std::string uncodable_year_message(const Ledger& ledger)
+{
+    for (const EntryRecord& entry : ledger.entries)
+        if (!has_cp932_form(entry.description))
+            return "摘要「" + entry.description + "」はShift_JISにない文字を含みます";
+    return "Shift_JISにない文字を含みます";
+}
+
+}  // namespace
+
 YearFileBytes year_file_bytes(const Ledger& ledger)
 {
+    // year_file_text encoded, made without it: every byte of a record but its description is ASCII,
+    // the same in CP932, so only the descriptions are converted, escaped as write_record escapes
+    // them and all in one call, each ended by a LF (an escaped description holds none, and no CP932
+    // character holds the byte). The records are then put together from those bytes.
+    // year_file_test checks that both give the same bytes.
     YearFileBytes result;
-    if (auto bytes = to_cp932(year_file_text(ledger))) {
-        result.bytes = std::move(*bytes);
+    std::string descriptions;
+    descriptions.reserve(static_cast<size_t>(ledger.entry_count) * 24);
+    size_t records = 0;
+    for (int slot = 0; slot < 12; ++slot)
+        for (int link = ledger.months[slot].head; link != 0; link = entry_at_link(ledger, link).next) {
+            append_escaped(descriptions, entry_at_link(ledger, link).description);
+            descriptions += '\n';
+            ++records;
+        }
+    const std::optional<std::string> encoded = to_cp932(descriptions);
+    if (!encoded) {
+        result.error = uncodable_year_message(ledger);
         return result;
     }
-    for (const EntryRecord& entry : ledger.entries) {
-        if (!has_cp932_form(entry.description)) {
-            result.error = "摘要「" + entry.description + "」はShift_JISにない文字を含みます";
-            return result;
+    // Room for every record at its longest besides its description: quotes, separators and CR LF
+    // (12 bytes), the date (5: two_digits gives two characters) and four numbers (at most 6 + 6 + 6
+    // + 11). Written through a pointer, then cut to what was written.
+    std::string& out = result.bytes;
+    out.resize(encoded->size() + records * 46);
+    char* p = out.data();
+    size_t next = 0;
+    for (int slot = 0; slot < 12; ++slot) {
+        const std::string month = two_digits(month_of_slot(ledger, slot));
+        for (int link = ledger.months[slot].head; link != 0;) {
+            const EntryRecord& entry = entry_at_link(ledger, link);
+            const std::string day = entry.day >= 0 && entry.day <= 99
+                                        ? std::string{static_cast<char>('0' + entry.day / 10),
+                                                      static_cast<char>('0' + entry.day % 10)}
+                                        : two_digits(entry.day);
+            *p++ = '"';
+            p = std::copy(month.begin(), month.end(), p);
+            *p++ = '/';
+            p = std::copy(day.begin(), day.end(), p);
+            p = std::copy_n("\",\"", 3, p);
+            const size_t end = encoded->find('\n', next);
+            p = std::copy(encoded->begin() + static_cast<std::ptrdiff_t>(next),
+                          encoded->begin() + static_cast<std::ptrdiff_t>(end), p);
+            next = end + 1;
+            p = std::copy_n("\",", 2, p);
+            p = put_number(p, entry.kind);
+            *p++ = ',';
+            p = put_number(p, entry.category);
+            *p++ = ',';
+            p = put_number(p, entry.account);
+            *p++ = ',';
+            p = put_number(p, entry.amount);
+            p = std::copy(crlf.begin(), crlf.end(), p);
+            link = entry.next;
         }
     }
-    result.error = "Shift_JISにない文字を含みます";
+    out.resize(static_cast<size_t>(p - out.data()));
     return result;
 }
 

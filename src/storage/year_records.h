@@ -110,7 +110,8 @@ std::string year_file_path_for(const std::string& data_folder, int fiscal_year, 
 
 // The year file's text (UTF-8) for the loaded year: fiscal month order, chain order within a month.
 std::string year_file_text(const Ledger& ledger);
-// The same encoded as CP932; the error (reason only) names an entry that has no CP932 form.
+// The same encoded as CP932, put together without the text (the save of every change makes it); the
+// error (reason only) names an entry that has no CP932 form.
 struct YearFileBytes {
     std::string bytes;
     std::optional<std::string> error;

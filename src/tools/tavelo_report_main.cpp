@@ -19,6 +19,9 @@ namespace {
 // 2 MB pages, and the file and the entry table are taken from it instead of being mapped apart. Only
 // address space is set aside: what is never touched takes no memory. Whatever does not go as
 // planned leaves ordinary pages.
+// Kept on a measurement (ten saved years of 32,767 entries, the process timed whole, 30 runs each
+// way): the monthly list of a full year took 6.5 ms of CPU and 160 page faults with it, 7.9 ms and
+// 1,065 without; a text search over the ten years 81 ms and 190 faults, 90 ms and 5,100 without.
 void prepare_heap()
 {
 #if defined(__GLIBC__) && defined(MADV_HUGEPAGE)

@@ -340,6 +340,23 @@ TEST(SaveYear, AYenSignIsEscapedLikeTheBackslashItsByteIs)
     EXPECT_EQ(entry_at_link(ledger, links[1]).description, "\\n次");
 }
 
+TEST(YearFileBytes, AreTheYearTextEncodedWhateverTheDescriptions)
+{
+    // The bytes are put together without the text: every escape, a ¥, line breaks, 0x5C trail
+    // bytes and half-width katakana must come out as the text encoded would have them.
+    Ledger ledger = year_of_every_kind();
+    const char* descriptions[] = {"abc¥", "¥n次", "上\r\n下", "前\r後", "前\n後", "\"引用\"", "a\\b",
+                                  "ｶﾞｽ代,電気代", "ATM", "表計算ソフト代", "－～∥"};
+    for (int day = 1; const char* description : descriptions) {
+        ASSERT_TRUE(insert_entry(ledger, 1 + day % 12, entry(day, 2, 100 * day, 1, 0, description), true).ok());
+        ++day;
+    }
+    const YearFileBytes bytes = year_file_bytes(ledger);
+    ASSERT_FALSE(bytes.error);
+    EXPECT_EQ(bytes.bytes, *to_cp932(year_file_text(ledger)));
+    EXPECT_NE(bytes.bytes.find("\"\\\\n\x8E\x9F\""), std::string::npos);  // ¥n次: the ¥ escaped as a backslash
+}
+
 TEST(SaveYear, WritesNothingWhenNothingChanged)
 {
     StorageFixture fixture({2026, 11, 20});
