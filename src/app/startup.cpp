@@ -15,6 +15,7 @@
 #include "windows/ui/brand.h"
 #include "windows/ui/help.h"
 #include "windows/ui/path_text.h"
+#include "windows/ui/preferences.h"
 #include "windows/ui/qt_dialogs.h"
 #include "windows/ui/style.h"
 #include "windows/window_prompts.h"
@@ -111,6 +112,8 @@ int run_tavelo(QApplication& app)
     QApplication::setQuitOnLastWindowClosed(false);
 
     QtDialogs dialogs;
+    Preferences preferences(preferences_path_from_environment());
+    dialogs.remember_save_folder_in(&preferences);
     const std::string folder = data_folder_from_environment();
     if (const auto error = ensure_folder(folder)) {
         dialogs.message(nullptr,
@@ -134,6 +137,7 @@ int run_tavelo(QApplication& app)
     BackupLog backups;
     AppContext context{ledger, clock, folder, dialogs, prompts};
     context.backups = &backups;
+    context.preferences = &preferences;
     HelpOpener help_page(help_page_path());
     HelpKey help([&dialogs, &help_page](const QString& section) {
         if (!help_page.open(section))

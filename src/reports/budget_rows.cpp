@@ -175,17 +175,12 @@ void add_month_budgets(MonthBars& bars, const Ledger& ledger, const Budgets& bud
     if (bars.months.empty())
         return;
     std::vector<std::optional<int64_t>> marks;
-    int64_t low = 0;
-    int64_t high = 0;
-    for (const MonthSummaryRow& month : bars.months) {
+    for (const MonthSummaryRow& month : bars.months)
         marks.push_back(period_total_budget(ledger, budgets, month.slot));
-        low = std::min({low, month.income, month.expense, month.difference, marks.back().value_or(0)});
-        high = std::max({high, month.income, month.expense, month.difference, marks.back().value_or(0)});
-    }
     if (std::none_of(marks.begin(), marks.end(), [](const auto& mark) { return mark.has_value(); }))
         return;
-    bars.axis = chart_axis(low, high);
     bars.budgets = std::move(marks);
+    bars.axis = bars_axis(bars);
 }
 
 std::optional<std::string> budget_exceeded_message(const Ledger& ledger, const Budgets& budgets, int month,

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <numeric>
 
+#include "ledger/calendar.h"
+
 namespace tavelo {
 
 namespace {
@@ -40,33 +42,59 @@ ChartAxis chart_axis(int64_t low, int64_t high, int most_steps)
     return {round_down(low, step), std::max(round_up(high, step), round_down(low, step) + step), step};
 }
 
-MonthBars month_bars(const MonthSummary& summary)
+ChartAxis bars_axis(const MonthBars& bars)
 {
-    if (std::none_of(summary.months.begin(), summary.months.end(), holds_a_figure))
-        return {};
     int64_t low = 0;
     int64_t high = 0;
-    for (const MonthSummaryRow& month : summary.months) {
-        low = std::min({low, month.income, month.expense, month.difference});
-        high = std::max({high, month.income, month.expense, month.difference});
+    auto cover = [&low, &high](const std::optional<int64_t>& value) {
+        if (!value)
+            return;
+        low = std::min(low, *value);
+        high = std::max(high, *value);
+    };
+    for (const MonthSummaryRow& month : bars.months) {
+        cover(month.income);
+        cover(month.expense);
     }
-    return {summary.months, chart_axis(low, high), {}};
+    std::for_each(bars.balances.begin(), bars.balances.end(), cover);
+    std::for_each(bars.budgets.begin(), bars.budgets.end(), cover);
+    return chart_axis(low, high);
 }
 
-std::vector<DonutSegment> donut_segments(const std::vector<SettlementRow>& rows, int64_t side_total)
+MonthBars month_bars(const Ledger& ledger, Date today)
+{
+    const MonthSummary summary = month_summary_rows(ledger);
+    if (std::none_of(summary.months.begin(), summary.months.end(), holds_a_figure))
+        return {};
+    const int today_year = fiscal_year_of(ledger, today.year, today.month);
+    size_t reached = 0;
+    if (ledger.shown_year < today_year)
+        reached = summary.months.size();
+    else if (ledger.shown_year == today_year)
+        reached = static_cast<size_t>(slot_of_month(ledger, today.month)) + 1;
+    for (size_t i = reached; i < summary.months.size(); ++i)
+        if (holds_a_figure(summary.months[i]))
+            reached = i + 1;
+
+    MonthBars bars;
+    bars.months = summary.months;
+    int64_t holdings = opening_balance(ledger, ledger.shown_year);
+    for (size_t i = 0; i < summary.months.size(); ++i) {
+        holdings += summary.months[i].difference;
+        bars.balances.push_back(i < reached ? std::optional<int64_t>(holdings) : std::nullopt);
+    }
+    bars.axis = bars_axis(bars);
+    return bars;
+}
+
+std::vector<DonutSegment> donut_segments(const std::vector<SettlementRow>& rows, int64_t side_total,
+                                         size_t legend_rows)
 {
     std::vector<size_t> order(rows.size());
     std::iota(order.begin(), order.end(), size_t{0});
     std::stable_sort(order.begin(), order.end(), [&rows](size_t a, size_t b) { return rows[a].amount > rows[b].amount; });
-    const int64_t ring = std::accumulate(rows.begin(), rows.end(), int64_t{0},
-                                         [](int64_t sum, const SettlementRow& row) { return sum + row.amount; });
-    auto large_enough = [ring](const SettlementRow& row) { return row.amount * 10000 >= least_named_hundredths * ring; };
-
-    size_t named = 0;
-    while (named < order.size() && named < most_named_segments && large_enough(rows[order[named]]))
-        ++named;
-    if (order.size() - named == 1)
-        named = order.size();
+    // "その他" takes a legend row of its own, so it gathers at least two rows.
+    const size_t named = order.size() <= legend_rows ? order.size() : std::max<size_t>(legend_rows, 1) - 1;
 
     std::vector<DonutSegment> segments;
     for (size_t i = 0; i < named; ++i) {

@@ -1,6 +1,6 @@
 // What the charts draw, taken from the rows the tables show: the month bars are the month-by-month
-// rows as they are, the donut's segments are the settlement rows of one side, largest first, with
-// the small ones gathered as "その他". Nothing here computes a figure of the ledger again; the
+// rows as they are with the holdings at each month's end as the line, the donut's segments are the
+// settlement rows of one side, largest first, with what the legend cannot hold gathered as "その他". Nothing here computes a figure of the ledger again; the
 // windows only turn these into shapes.
 #pragma once
 
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ledger/calendar.h"
 #include "reports/summary_rows.h"
 
 namespace tavelo {
@@ -26,10 +27,13 @@ struct ChartAxis {
 ChartAxis chart_axis(int64_t low, int64_t high, int most_steps = 6);
 
 struct MonthBars {
-    // The twelve months of the summary in fiscal order: income and expense as bars, the difference as
-    // the line. Empty when no month holds a figure, so the chart shows its note instead.
+    // The twelve months of the summary in fiscal order: income and expense as bars. Empty when no
+    // month holds a figure, so the chart shows its note instead.
     std::vector<MonthSummaryRow> months;
-    ChartAxis axis;  // covers every bar and every point of the line
+    ChartAxis axis;  // covers every bar, every point of the line and every budget mark
+    // The line: the total holdings at the end of each group, or none where the line does not reach
+    // (months still to come). As many as months.
+    std::vector<std::optional<int64_t>> balances;
     // What stands under each group: "4月" and so on when empty, else one text a group (the years of
     // 年次推移, whose groups are years, not months).
     std::vector<std::string> labels;
@@ -38,14 +42,15 @@ struct MonthBars {
     std::vector<std::optional<int64_t>> budgets = {};
 };
 
-MonthBars month_bars(const MonthSummary& summary);
+// The loaded year's months (month_summary_rows) with the holdings after each month, from the year's
+// opening balance on. In today's fiscal year the line stops at today's month, or at the last month
+// holding a figure when that is later; a year still to come has no line.
+MonthBars month_bars(const Ledger& ledger, Date today);
+
+// The axis over everything bars draws.
+ChartAxis bars_axis(const MonthBars& bars);
 
 inline constexpr char other_segment_name[] = "その他";
-// Segments smaller than this part of the ring (in hundredths of a percent) are gathered as "その他",
-// and so is everything after the first most_named_segments. One category alone is never gathered:
-// it keeps its name.
-inline constexpr int64_t least_named_hundredths = 300;
-inline constexpr size_t most_named_segments = 6;
 
 struct DonutSegment {
     std::string name;  // the category's, or "その他"
@@ -59,7 +64,10 @@ struct DonutSegment {
 };
 
 // One side of a settlement (its rows and its total) as donut segments: largest first (equal amounts
-// in table order), "その他" last. No rows give no segments.
-std::vector<DonutSegment> donut_segments(const std::vector<SettlementRow>& rows, int64_t side_total);
+// in table order). When there are more rows than legend_rows, the smallest share one segment,
+// "その他", last, so that the segments fill the legend exactly; otherwise every row keeps its name.
+// No rows give no segments.
+std::vector<DonutSegment> donut_segments(const std::vector<SettlementRow>& rows, int64_t side_total,
+                                         size_t legend_rows);
 
 }  // namespace tavelo

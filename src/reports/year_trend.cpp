@@ -43,19 +43,16 @@ std::vector<YearTrendRow> year_trend_rows(const Ledger& ledger, int last_year)
 MonthBars year_bars(const std::vector<YearTrendRow>& rows)
 {
     MonthBars bars;
-    int64_t low = 0;
-    int64_t high = 0;
     bool any_figure = false;
     for (const YearTrendRow& row : rows) {
         bars.months.push_back({0, 0, row.income, row.expense, row.difference});
+        bars.balances.push_back(row.closing_balance);
         bars.labels.push_back(std::to_string(row.fiscal_year));
-        low = std::min({low, row.income, row.expense, row.difference});
-        high = std::max({high, row.income, row.expense, row.difference});
         any_figure = any_figure || row.income != 0 || row.expense != 0;
     }
     if (!any_figure)
         return {};
-    bars.axis = chart_axis(low, high);
+    bars.axis = bars_axis(bars);
     return bars;
 }
 

@@ -23,8 +23,8 @@ struct YearTrendRow {
 // Oldest year first, through last_year (today's fiscal year); none before the first entry.
 std::vector<YearTrendRow> year_trend_rows(const Ledger& ledger, int last_year);
 
-// The rows as the bar chart draws them: income and expense as bars, the difference as the line, the
-// year under each pair. Empty when no year holds a figure.
+// The rows as the bar chart draws them: income and expense as bars, the holdings at each year's end
+// as the line, the year under each pair. Empty when no year holds a figure.
 MonthBars year_bars(const std::vector<YearTrendRow>& rows);
 
 // The rows as fixed-width lines (CP932 widths): a heading, one line per year.

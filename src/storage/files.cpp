@@ -553,6 +553,14 @@ std::string data_folder_from_environment()
     return join_path(join_path(home && *home ? home : ".", ".local/share"), "tavelo");
 }
 
+std::string config_folder_from_environment()
+{
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
+        return join_path(xdg, "tavelo");
+    const char* home = std::getenv("HOME");
+    return join_path(join_path(home && *home ? home : ".", ".config"), "tavelo");
+}
+
 std::optional<FileError> ensure_folder(const std::string& path)
 {
     // Each missing folder is made for its owner only, as the XDG base directories ask: household

@@ -154,6 +154,9 @@ std::string join_path(const std::string& folder, const std::string& name);
 
 // $TAVELO_DATA_DIR, else $XDG_DATA_HOME/tavelo, else ~/.local/share/tavelo.
 std::string data_folder_from_environment();
+// Where the program keeps what it remembers between runs that is not data: $XDG_CONFIG_HOME/tavelo,
+// else ~/.config/tavelo.
+std::string config_folder_from_environment();
 // Creates the folder and its parents when missing.
 std::optional<FileError> ensure_folder(const std::string& path);
 // Creates one folder, for its owner only (0700); one that exists already is fine.

@@ -15,6 +15,7 @@ class QWidget;
 
 namespace tavelo {
 
+class Preferences;
 class Printers;
 
 struct AppContext {
@@ -31,6 +32,9 @@ struct AppContext {
     bool must_end = false;
     // Tests set printers of their own; null means the CUPS printers.
     Printers* printers = nullptr;
+    // What is remembered between runs (the 表 / グラフ choices); null remembers nothing, as in tests
+    // that do not look at it.
+    Preferences* preferences = nullptr;
     // The run's memory of today's backup (the program sets it; see daily_backup.h).
     BackupLog* backups = nullptr;
 

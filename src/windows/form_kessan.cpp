@@ -94,6 +94,11 @@ form_kessan::form_kessan(AppContext& context, int16_t settlement_yearly, QWidget
     pages = new TableChartStack(context, build_lists(), chart, build_chart_choice(), this);
 
     lay_out_chart_window(this, navigator, pages, {cmd_syosai, cmd_print, cmd_cansel});
+    pages->image_heading = [this] {
+        const QString title = m_yearly ? QStringLiteral("決算(年間)") : QStringLiteral("決算(月間)");
+        return QStringList{title + QStringLiteral("　") + (m_chart_side == side_in ? QStringLiteral("収入") : QStringLiteral("支出")),
+                           cmb_nen->currentText()};
+    };
 
     connect(navigator, &PeriodNavigator::period_shown, this, [this] {
         if (!m_yearly)
@@ -117,7 +122,7 @@ form_kessan::form_kessan(AppContext& context, int16_t settlement_yearly, QWidget
         });
     }
     connect(menu_sum, &QAction::triggered, this, &form_kessan::menu_sum_Click);
-    connect(chart, &CategoryDonut::segment_clicked, this, &form_kessan::segment_Click);
+    connect(chart, &CategoryDonut::row_clicked, this, &form_kessan::segment_Click);
     connect(cmd_syosai, &QPushButton::clicked, this, &form_kessan::detail_show);
     connect(cmd_print, &QPushButton::clicked, this, &form_kessan::cmd_print_Click);
     connect(cmd_cansel, &QPushButton::clicked, this, &QWidget::close);
@@ -211,16 +216,12 @@ void form_kessan::graph_hyoji()
 {
     const bool income = m_chart_side == side_in;
     const int64_t total = income ? m_in_total : m_out_total;
-    chart->set_segments(donut_segments(rows(m_chart_side).rows(), total),
-                        income ? QStringLiteral("収入合計") : QStringLiteral("支出合計"), total);
+    chart->set_rows(rows(m_chart_side).rows(), income ? QStringLiteral("収入合計") : QStringLiteral("支出合計"), total);
 }
 
-void form_kessan::segment_Click(int index)
+void form_kessan::segment_Click(int row)
 {
-    const DonutSegment& segment = chart->segments().at(static_cast<size_t>(index));
-    if (segment.other)
-        return;
-    list(m_chart_side)->select_row(static_cast<int>(segment.rows.front()));
+    list(m_chart_side)->select_row(row);
     m_list_side = m_chart_side;
     detail_show();
 }

@@ -75,9 +75,9 @@ public:
 public slots:
     void cmd_print_Click();
     void menu_sum_Click();
-    // A click on a segment of the chart: the category's detail, as a double-click on its row opens it.
-    // "その他" stands for several categories and opens nothing.
-    void segment_Click(int index);
+    // A click on a category in the chart (its segment, or its entry in the list of "その他"): the
+    // category's detail, as a double-click on its row opens it.
+    void segment_Click(int row);
 
 protected:
     void opened() override;

@@ -66,6 +66,14 @@ form_suii::form_suii(AppContext& context, QWidget* parent) : ViewWindow(parent),
     auto* caption = new QLabel(QStringLiteral("年次推移"), this);
 
     lay_out_chart_window(this, caption, pages, {cmd_print, cmd_file, cmd_return});
+    pages->image_heading = [this] {
+        const std::vector<YearTrendRow>& rows = m_model->rows();
+        if (rows.empty())
+            return QStringList{QStringLiteral("年次推移")};
+        return QStringList{QStringLiteral("年次推移"), QStringLiteral("%1年度～%2年度")
+                                                          .arg(rows.front().fiscal_year)
+                                                          .arg(rows.back().fiscal_year)};
+    };
 
     connect(cmd_print, &QPushButton::clicked, this, &form_suii::cmd_print_Click);
     connect(menu_csv, &QAction::triggered, this, &form_suii::menu_csv_Click);

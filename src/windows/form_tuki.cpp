@@ -40,6 +40,7 @@ form_tuki::form_tuki(AppContext& context, QWidget* parent) : ViewWindow(parent),
     cmd_return = style::make_button(QStringLiteral("戻る"), this);
 
     lay_out_chart_window(this, navigator, pages, {cmd_print, cmd_return});
+    pages->image_heading = [this] { return QStringList{QStringLiteral("月別一覧"), cmb_nen->currentText()}; };
 
     connect(navigator, &PeriodNavigator::period_shown, this, &form_tuki::tuki_hyoji);
     connect(cmd_print, &QPushButton::clicked, this, &form_tuki::cmd_print_Click);
@@ -98,7 +99,7 @@ void form_tuki::tuki_hyoji()
         show(row, month);
     }
     show(12, summary.year);
-    MonthBars bars = month_bars(summary);
+    MonthBars bars = month_bars(m_context.ledger, m_context.clock.today());
     add_month_budgets(bars, m_context.ledger, m_context.ledger.budgets);
     chart->set_bars(std::move(bars));
 }

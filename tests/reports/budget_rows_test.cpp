@@ -211,7 +211,7 @@ TEST(BudgetRows, BarsFillUpToTheBudgetAndMarkWhatIsOver)
 TEST(BudgetRows, TheMonthChartMarksEachMonthsPlanWithinItsAxis)
 {
     const Ledger ledger = household();
-    MonthBars bars = month_bars(month_summary_rows(ledger));
+    MonthBars bars = month_bars(ledger, Date{2026, 4, 1});
     const ChartAxis plain = bars.axis;
     add_month_budgets(bars, ledger, Budgets{});
     EXPECT_TRUE(bars.budgets.empty());

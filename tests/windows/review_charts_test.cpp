@@ -1,7 +1,9 @@
 // The charts of the month-by-month summary and the settlement: drawn from the rows the tables show
 // and following the period shown, a donut segment opening its category's detail, and a chart saved
-// as a PNG. Today is 2026-12-12, the fiscal year starts in April, data since 2024.
+// as a PNG under its title and period. Today is 2026-12-12, the fiscal year starts in April, data since 2024.
 #include <QComboBox>
+#include <QMenu>
+#include <QSignalSpy>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -95,6 +97,26 @@ private slots:
         QCOMPARE(chart_month(w.chart->bars().months[0]), (QStringList{"5,000", "0", "5,000"}));
     }
 
+    // The line is the holdings at each month's end, and today's fiscal year draws no point for the
+    // months still to come.
+    void the_month_chart_line_is_the_holdings_up_to_today()
+    {
+        WindowFixture f;
+        prepare_ledger(f);
+        post(f.ledger, 4, 10, kind_cash_income, 5000, 1, 0, "給与");
+        post(f.ledger, 6, 10, kind_cash_expense, 2000, 1, 0, "食材");
+        const int64_t opening = opening_balance(f.ledger, f.ledger.shown_year);
+        form_tuki w(f.context);
+        w.show();
+        const std::vector<std::optional<int64_t>>& line = w.chart->bars().balances;
+        QCOMPARE(line.size(), size_t{12});
+        QCOMPARE(line[0], std::optional<int64_t>(opening + 5000));
+        QCOMPARE(line[2], std::optional<int64_t>(opening + 3000));
+        QCOMPARE(line[8], std::optional<int64_t>(opening + 3000));  // December, today's month
+        QCOMPARE(line[9], std::optional<int64_t>());
+        QCOMPARE(line[11], std::optional<int64_t>());
+    }
+
     void a_donut_segment_opens_the_detail_of_its_category()
     {
         WindowFixture f;
@@ -111,7 +133,8 @@ private slots:
         w.show();
         w.navigator->select(may_2026);
         show_chart(w.pages);
-        QCOMPARE(segment_names(*w.chart), (QStringList{"住居費", "食費", "その他"}));
+        // The legend has room for every category, however small.
+        QCOMPARE(segment_names(*w.chart), (QStringList{"住居費", "食費", "日用品", "交際費"}));
 
         int answered = 0;
         int16_t detailed = 0;
@@ -124,11 +147,6 @@ private slots:
         click(w.chart, 0);
         QCOMPARE(answered, 1);
         QCOMPARE(detailed, 1002);
-        QVERIFY(!w.detail());
-
-        // "その他" stands for two categories: nothing opens.
-        click(w.chart, 2);
-        QCOMPARE(f.dialogs.unanswered, 0);
         QVERIFY(!w.detail());
 
         // The income side: the same click opens an income category's detail.
@@ -149,6 +167,37 @@ private slots:
         QCOMPARE(w.chart->segment_at(QPointF(w.chart->width() / 2.0, w.chart->height() / 2.0)), -1);
     }
 
+    // A legend of three rows for four categories: the two smallest share "その他", whose click lists
+    // them; an entry of the list is a click on its category.
+    void other_gathers_only_what_the_legend_cannot_hold_and_lists_it()
+    {
+        CategoryDonut chart;
+        chart.resize(460, 120);
+        std::vector<SettlementRow> rows = {{1, "食費", 7000, 1400}, {2, "住居費", 50000, 8800},
+                                           {3, "日用品", 300, 100}, {4, "交際費", 200, 100}};
+        chart.set_rows(rows, QStringLiteral("支出合計"), 57500);
+        chart.show();
+        QCOMPARE(segment_names(chart), (QStringList{"住居費", "食費", "その他"}));
+        QSignalSpy clicked(&chart, &CategoryDonut::row_clicked);
+        click(&chart, 2);
+        QVERIFY(clicked.isEmpty());
+        QStringList listed;
+        for (QAction* entry : chart.other_menu()->actions())
+            listed << entry->text();
+        QCOMPARE(listed, (QStringList{"日用品　300円", "交際費　200円"}));
+        chart.other_menu()->actions().at(1)->trigger();
+        QCOMPARE(clicked.size(), 1);
+        QCOMPARE(clicked.at(0).at(0).toInt(), 3);  // 交際費's row
+        click(&chart, 0);
+        QCOMPARE(clicked.size(), 2);
+        QCOMPARE(clicked.at(1).at(0).toInt(), 1);  // 住居費's row
+
+        // A taller chart names all four.
+        chart.resize(460, 380);
+        QApplication::processEvents();
+        QCOMPARE(segment_names(chart), (QStringList{"住居費", "食費", "日用品", "交際費"}));
+    }
+
     void a_chart_follows_the_window_and_is_saved_as_a_png_of_twice_its_size()
     {
         WindowFixture f;
@@ -167,9 +216,29 @@ private slots:
         w.pages->cmd_save_image->click();
         QCOMPARE(f.dialogs.save_captions, QStringList{"画像として保存"});
         QCOMPARE(f.dialogs.save_filters, QStringList{"PNG 画像 (*.png)"});
-        const QImage saved(path, "PNG");
+        // The image is the chart under its title and period, which the window alone shows.
+        QCOMPARE(w.pages->image_heading(), (QStringList{"月別一覧", w.cmb_nen->currentText()}));
+        QVERIFY(w.cmb_nen->currentText().startsWith("2026年度"));
+        QImage saved(path, "PNG");
         QVERIFY(!saved.isNull());
-        QCOMPARE(saved.size(), w.chart->size() * 2);
+        const QImage chart_only = w.chart->image(2).convertToFormat(QImage::Format_RGB32);
+        saved = saved.convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(saved.width(), w.chart->width() * 2);
+        const int heading = saved.height() - chart_only.height();
+        QVERIFY(heading > 0);
+        // Below it, the chart as shown (but for a few anti-aliased pixels of the moved line).
+        const QImage body = saved.copy(0, heading, saved.width(), chart_only.height());
+        int differing = 0;
+        for (int y = 0; y < body.height(); ++y)
+            for (int x = 0; x < body.width(); ++x)
+                differing += body.pixel(x, y) != chart_only.pixel(x, y);
+        QVERIFY2(differing < body.width() * body.height() / 10000, qPrintable(QString::number(differing)));
+        const QImage top = saved.copy(0, 0, saved.width(), heading);
+        bool inked = false;  // the heading's text is drawn
+        for (int y = 0; y < top.height() && !inked; ++y)
+            for (int x = 0; x < top.width() && !inked; ++x)
+                inked = qGray(top.pixel(x, y)) < 128;
+        QVERIFY(inked);
 
         // A failed write leaves the earlier image and says why.
         const QByteArray before = read_file(path);

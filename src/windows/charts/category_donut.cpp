@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QHelpEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -69,14 +70,48 @@ void draw_centred(QPainter& painter, const QString& text, const QPointF& centre)
 
 }  // namespace
 
-CategoryDonut::CategoryDonut(QWidget* parent) : ChartWidget(parent) { setMouseTracking(true); }
-
-void CategoryDonut::set_segments(std::vector<DonutSegment> segments, const QString& caption, int64_t total)
+CategoryDonut::CategoryDonut(QWidget* parent) : ChartWidget(parent), m_other_menu(new QMenu(this))
 {
-    m_segments = std::move(segments);
+    setMouseTracking(true);
+}
+
+void CategoryDonut::set_rows(std::vector<SettlementRow> rows, const QString& caption, int64_t total)
+{
+    m_rows = std::move(rows);
     m_caption = caption;
     m_total = total;
+    regroup();
+}
+
+size_t CategoryDonut::legend_capacity() const
+{
+    const qreal row_height = std::ceil(QFontMetricsF(font()).height() * 1.7);
+    return static_cast<size_t>(std::max<qreal>(std::floor((height() - 2 * padding) / row_height), 1));
+}
+
+void CategoryDonut::regroup()
+{
+    m_segments = donut_segments(m_rows, m_total, legend_capacity());
     update();
+}
+
+void CategoryDonut::resizeEvent(QResizeEvent* event)
+{
+    ChartWidget::resizeEvent(event);
+    if (m_segments.size() != donut_segments(m_rows, m_total, legend_capacity()).size())
+        regroup();
+}
+
+void CategoryDonut::list_other(const DonutSegment& other, const QPoint& at)
+{
+    m_other_menu->clear();
+    for (size_t row : other.rows) {
+        const SettlementRow& gathered = m_rows[row];
+        QAction* entry = m_other_menu->addAction(utf8_text(gathered.name) + QStringLiteral("　") +
+                                                 amount_caption(gathered.amount));
+        connect(entry, &QAction::triggered, this, [this, row] { emit row_clicked(static_cast<int>(row)); });
+    }
+    m_other_menu->popup(at);
 }
 
 CategoryDonut::Layout CategoryDonut::layout_in(const QRectF& area) const
@@ -230,18 +265,20 @@ bool CategoryDonut::event(QEvent* event)
         return true;
     }
     const DonutSegment& segment = m_segments[static_cast<size_t>(index)];
-    QToolTip::showText(help->globalPos(),
-                       utf8_text(segment.name) + QStringLiteral("\n") + amount_caption(segment.amount) +
-                           QStringLiteral("  ") + share_caption(segment),
-                       this);
+    QString tip = utf8_text(segment.name) + QStringLiteral("\n") + amount_caption(segment.amount) +
+                  QStringLiteral("  ") + share_caption(segment);
+    if (segment.other) {
+        for (size_t row : segment.rows)
+            tip += QStringLiteral("\n　") + utf8_text(m_rows[row].name) + QStringLiteral("　") + amount_caption(m_rows[row].amount);
+    }
+    QToolTip::showText(help->globalPos(), tip, this);
     return true;
 }
 
 void CategoryDonut::mouseMoveEvent(QMouseEvent* event)
 {
     const int index = segment_at(event->position());
-    const bool opens = index >= 0 && !m_segments[static_cast<size_t>(index)].other;
-    setCursor(opens ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    setCursor(index >= 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
     ChartWidget::mouseMoveEvent(event);
 }
 
@@ -250,8 +287,14 @@ void CategoryDonut::mouseReleaseEvent(QMouseEvent* event)
     ChartWidget::mouseReleaseEvent(event);
     if (event->button() != Qt::LeftButton)
         return;
-    if (const int index = segment_at(event->position()); index >= 0)
-        emit segment_clicked(index);
+    const int index = segment_at(event->position());
+    if (index < 0)
+        return;
+    const DonutSegment& segment = m_segments[static_cast<size_t>(index)];
+    if (segment.other)
+        list_other(segment, event->globalPosition().toPoint());
+    else
+        emit row_clicked(static_cast<int>(segment.rows.front()));
 }
 
 }  // namespace tavelo

@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <cmath>
 
 #include "windows/ui/style.h"
 
@@ -11,6 +12,7 @@ namespace tavelo {
 namespace {
 
 constexpr qreal hatch_spacing = 5;
+constexpr qreal heading_padding = 14;  // as far from the edge as the charts draw
 
 void fill_background(QPainter& painter, const QRectF& area)
 {
@@ -25,15 +27,28 @@ ChartWidget::ChartWidget(QWidget* parent) : QWidget(parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
-QImage ChartWidget::image(qreal pixel_ratio) const
+QImage ChartWidget::image(qreal pixel_ratio, const QStringList& heading) const
 {
-    QImage image((QSizeF(size()) * pixel_ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    QFont title_font = font();
+    title_font.setBold(true);
+    const QFontMetricsF metrics(title_font);
+    const qreal line_height = std::ceil(metrics.height());
+    const qreal heading_height = heading.isEmpty() ? 0 : heading_padding + line_height * heading.size();
+    const QSizeF whole(width(), height() + heading_height);
+    QImage image((whole * pixel_ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(pixel_ratio);
     QPainter painter(&image);
-    const QRectF area(QPointF(0, 0), QSizeF(size()));
-    fill_background(painter, area);
+    fill_background(painter, QRectF(QPointF(0, 0), whole));
+    painter.setPen(chart_ink::text);
+    for (qsizetype i = 0; i < heading.size(); ++i) {
+        painter.setFont(i == 0 ? title_font : font());
+        const QRectF line(heading_padding, heading_padding + line_height * static_cast<qreal>(i),
+                          whole.width() - 2 * heading_padding, line_height);
+        painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, heading[i]);
+    }
     painter.setFont(font());
-    draw(painter, area);
+    painter.translate(0, heading_height);  // the chart exactly as the widget draws it
+    draw(painter, QRectF(QPointF(0, 0), QSizeF(size())));
     return image;
 }
 

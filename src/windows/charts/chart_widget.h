@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QStringList>
 #include <QWidget>
 
 class QPainter;
@@ -18,8 +19,10 @@ class ChartWidget : public QWidget {
 public:
     explicit ChartWidget(QWidget* parent = nullptr);
 
-    // The chart as the widget shows it now, pixel_ratio device pixels to a pixel, on white.
-    QImage image(qreal pixel_ratio) const;
+    // The chart as the widget shows it now, pixel_ratio device pixels to a pixel, on white, below
+    // heading: its first line (the chart's title) in bold, the others (its period) plain. An image
+    // leaves the window, so it says itself what it shows.
+    QImage image(qreal pixel_ratio, const QStringList& heading = {}) const;
 
 protected:
     // Draws the whole chart into area (background already filled).

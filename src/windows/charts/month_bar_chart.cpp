@@ -155,11 +155,12 @@ void draw_budget_marks(QPainter& painter, const Plot& plot, const std::vector<st
     }
 }
 
-void draw_balance_line(QPainter& painter, const Plot& plot, const std::vector<MonthSummaryRow>& months)
+// Through the groups that have a balance; a group without one (a month still to come) ends the line.
+void draw_balance_line(QPainter& painter, const Plot& plot, const std::vector<std::optional<int64_t>>& balances)
 {
     QPolygonF points;
-    for (size_t i = 0; i < months.size(); ++i)
-        points << QPointF(plot.centre(i), plot.y(months[i].difference));
+    for (size_t i = 0; i < balances.size() && balances[i]; ++i)
+        points << QPointF(plot.centre(i), plot.y(*balances[i]));
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setPen(QPen(chart_ink::line, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -217,7 +218,7 @@ void MonthBarChart::draw(QPainter& painter, const QRectF& area) const
     draw_month_labels(painter, plot, metrics, m_bars);
     draw_bars(painter, plot, m_bars.months);
     draw_budget_marks(painter, plot, m_bars.budgets);
-    draw_balance_line(painter, plot, m_bars.months);
+    draw_balance_line(painter, plot, m_bars.balances);
 }
 
 }  // namespace tavelo

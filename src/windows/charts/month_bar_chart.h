@@ -1,5 +1,5 @@
 // The year by month as a chart: each fiscal month's income and expense as a pair of bars and the
-// month's difference (残高) as a line, over a value axis in yen, and the month's budget, when it has
+// holdings at each month's end (残高) as a line, over a value axis in yen, and the month's budget, when it has
 // one, as a dashed mark across its expense bar. It draws the core's month bars and
 // computes nothing; the window hands them over after every year switch.
 #pragma once

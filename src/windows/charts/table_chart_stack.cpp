@@ -11,6 +11,7 @@
 #include "storage/files.h"
 #include "windows/app_context.h"
 #include "windows/charts/chart_widget.h"
+#include "windows/ui/preferences.h"
 #include "windows/ui/save_now.h"
 #include "windows/ui/style.h"
 
@@ -72,9 +73,19 @@ TableChartStack::TableChartStack(AppContext& context, QWidget* table, ChartWidge
     addWidget(table_page(table, this));
     addWidget(chart_page(chart, chart_controls, cmd_save_image, this));
 
+    // The window's class, without its namespace: the constructor runs from the window's, so the
+    // class is already the window's own.
+    m_window_name = QString::fromLatin1(parent ? parent->metaObject()->className() : "").section(u':', -1);
+    if (m_context.preferences && m_context.preferences->chart_shown(m_window_name)) {
+        opt_graph->setChecked(true);
+        setCurrentIndex(1);
+    }
     connect(group, &QButtonGroup::idToggled, this, [this](int page, bool checked) {
-        if (checked)
-            setCurrentIndex(page);
+        if (!checked)
+            return;
+        setCurrentIndex(page);
+        if (m_context.preferences)
+            m_context.preferences->set_chart_shown(m_window_name, page == 1);
     });
     connect(cmd_save_image, &QPushButton::clicked, this, &TableChartStack::cmd_save_image_Click);
 }
@@ -92,7 +103,7 @@ void TableChartStack::cmd_save_image_Click()
         m_context.dialogs.save_file(window(), QStringLiteral("画像として保存"), QStringLiteral("PNG 画像 (*.png)"));
     if (path.isEmpty())
         return;
-    const QByteArray png = png_bytes(m_chart->image(image_pixel_ratio));
+    const QByteArray png = png_bytes(m_chart->image(image_pixel_ratio, image_heading ? image_heading() : QStringList()));
     const std::optional<FileError> error = write_export_atomically(
         path.toStdString(), std::string_view(png.constData(), static_cast<size_t>(png.size())), m_context.write_fault);
     if (error)

@@ -1,9 +1,11 @@
-// The "表 / グラフ" choice of a review window: its table or its chart, one at a time, the table first.
-// Above the chart, "画像として保存" writes the chart as a PNG drawn at twice the pixel density,
-// replaced whole or not at all. The window fills both pages; printing stays the window's text report.
+// The "表 / グラフ" choice of a review window: its table or its chart, one at a time, the one the
+// window showed last (in any run) first. Above the chart, "画像として保存" writes the chart under
+// its title and period as a PNG drawn at twice the pixel density, replaced whole or not at all. The window fills both pages; printing stays the window's text report.
 #pragma once
 
 #include <QStackedWidget>
+#include <QStringList>
+#include <functional>
 #include <initializer_list>
 #include <utility>
 
@@ -32,6 +34,9 @@ public:
     QRadioButton* opt_hyo;
     QRadioButton* opt_graph;
     QPushButton* cmd_save_image;
+    // What a saved image says above the chart: the window's title, then the period shown. The
+    // window sets it; without it the image has no heading.
+    std::function<QStringList()> image_heading;
 
 public slots:
     // Asks for a file name and writes the chart there; a failed write is reported with its reason.
@@ -40,6 +45,7 @@ public slots:
 private:
     AppContext& m_context;
     ChartWidget* m_chart;
+    QString m_window_name;  // the key of the remembered choice
 };
 
 // Radio buttons of box side by side on one line, in one group with the given ids, the first

@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "windows/ui/focus_return.h"
+#include "windows/ui/preferences.h"
 #include "windows/ui/style.h"
 
 namespace tavelo {
@@ -145,6 +146,8 @@ QString QtDialogs::save_file(QWidget* parent, const QString& caption, const QStr
     dialog.setOption(QFileDialog::DontConfirmOverwrite);  // asked below, in Japanese
     set_japanese_labels(dialog);
     dialog.setIconProvider(&types);
+    if (m_preferences && QFileInfo(m_preferences->save_folder()).isDir())
+        dialog.setDirectory(m_preferences->save_folder());
     const FocusReturn focus(parent);
     // The dialog comes back with its folder and name until a name is accepted or it is cancelled.
     while (dialog.exec() == QDialog::Accepted) {
@@ -158,6 +161,8 @@ QString QtDialogs::save_file(QWidget* parent, const QString& caption, const QStr
             continue;
         if (chosen_filter)
             *chosen_filter = dialog.selectedNameFilter();
+        if (m_preferences)
+            m_preferences->set_save_folder(QFileInfo(path).absolutePath());
         return path;
     }
     return {};

@@ -5,8 +5,13 @@
 
 namespace tavelo {
 
+class Preferences;
+
 class QtDialogs final : public Dialogs {
 public:
+    // The save dialog then opens in the folder a file was last saved in, in this run or an earlier one.
+    void remember_save_folder_in(Preferences* preferences) { m_preferences = preferences; }
+
     void message(QWidget* parent, const QString& text, Icon icon = Icon::information,
                  const QString& title = QStringLiteral("Tavelo")) override;
     bool ask_yes_no(QWidget* parent, const QString& text, const QString& title = QStringLiteral("Tavelo")) override;
@@ -17,6 +22,9 @@ public:
                       QString* chosen_filter = nullptr) override;
     int run_modal(QDialog& window) override;
     void beep() override;
+
+private:
+    Preferences* m_preferences = nullptr;
 };
 
 }  // namespace tavelo
