@@ -13,6 +13,7 @@
 #include "windows/charts/month_bar_chart.h"
 #include "windows/charts/table_chart_stack.h"
 #include "windows/print_launcher.h"
+#include "windows/ui/accessible_name.h"
 #include "windows/ui/cell_text.h"
 #include "windows/ui/period_navigator.h"
 #include "windows/ui/style.h"
@@ -101,6 +102,7 @@ void form_tuki::tuki_hyoji()
     MonthBars bars = month_bars(summary);
     add_month_budgets(bars, m_context.ledger, m_context.ledger.budgets);
     chart->set_bars(std::move(bars));
+    set_chart_summary(chart, QStringLiteral("月別グラフ: 収入と支出 ") + shown_period(cmb_nen));
 }
 
 void form_tuki::cmd_print_Click()
