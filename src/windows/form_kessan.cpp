@@ -94,6 +94,7 @@ form_kessan::form_kessan(AppContext& context, int16_t settlement_yearly, QWidget
     }
 
     chart = new CategoryDonut(this);
+    chart->setProperty("help_section", QStringLiteral("donut-chart"));
     pages = new TableChartStack(context, build_lists(), chart, build_chart_choice(), this);
 
     lay_out_chart_window(this, navigator, pages, {cmd_syosai, cmd_print, cmd_cansel});

@@ -56,6 +56,7 @@ form_suii::form_suii(AppContext& context, QWidget* parent) : ViewWindow(parent),
     lv_suii->setAccessibleName(QStringLiteral("年次推移"));
     lv_suii->setMinimumHeight(260);
     chart = new MonthBarChart(this);
+    chart->setProperty("help_section", QStringLiteral("trend-chart"));
     pages = new TableChartStack(context, lv_suii, chart, nullptr, this);
     cmd_print = style::make_button(QStringLiteral("印刷"), this);
     cmd_file = style::make_button(QStringLiteral("ファイルに出力"), this);

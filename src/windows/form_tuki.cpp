@@ -36,6 +36,7 @@ form_tuki::form_tuki(AppContext& context, QWidget* parent) : ViewWindow(parent),
     navigator = new PeriodNavigator(context, PeriodListKind::years, PeriodNavigator::Buttons::year_only, this);
     cmb_nen = navigator->cmb_period;
     chart = new MonthBarChart(this);
+    chart->setProperty("help_section", QStringLiteral("month-chart"));
     pages = new TableChartStack(context, build_table(), chart, nullptr, this);
     cmd_print = style::make_button(QStringLiteral("印刷"), this);
     cmd_return = style::make_button(QStringLiteral("戻る"), this);

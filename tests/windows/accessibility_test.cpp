@@ -1,6 +1,8 @@
 // What a screen reader hears: every control that can take the focus, in every window, has a name.
 #include <QAccessible>
 #include <QApplication>
+#include <QDir>
+#include <QSet>
 #include <QtTest>
 
 #include "support/every_window.h"
@@ -68,6 +70,23 @@ private slots:
         for (const QString& line : unnamed)
             qWarning("%s", qPrintable(line));
         QVERIFY2(unnamed.isEmpty(), qPrintable(QStringLiteral("%1 controls without a name").arg(unnamed.size())));
+    }
+
+    // The walk above goes through one of each window there is.
+    void every_window_of_the_program_is_walked()
+    {
+        const QStringList headers = QDir(QStringLiteral(TAVELO_WINDOWS_SOURCE)).entryList({QStringLiteral("form_*.h")});
+        QVERIFY(headers.size() > 20);
+        QSet<QString> windows;
+        for (const QString& header : headers)
+            windows << header.chopped(2);
+        WindowFixture f;
+        EveryWindow every(f);
+        QSet<QString> walked;
+        for (const NamedWindow& shown : every.windows())
+            walked << shown.name.section(QLatin1Char('('), 0, 0);
+        walked.remove(QStringLiteral("HelpWindow"));
+        QCOMPARE(walked, windows);
     }
 
     // A chart is heard as a line that says what it shows, for the period shown.

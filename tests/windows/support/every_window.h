@@ -42,6 +42,7 @@
 #include "windows/form_teiki_edit.h"
 #include "windows/form_tuki.h"
 #include "windows/form_yosan.h"
+#include "windows/ui/help_window.h"
 #include "windows/ui/period_navigator.h"
 
 namespace tavelo::test_support {
@@ -121,6 +122,9 @@ public:
         add("form_tuki", std::make_unique<form_tuki>(c));
         add_chart("form_tuki", std::make_unique<form_tuki>(c));
         add("form_yosan", std::make_unique<form_yosan>(c));
+        const QString page = m_f.folder.filePath(QStringLiteral("help.html"));
+        write_file(page, QByteArrayLiteral("<html><body><h2 id=\"keys\">keys</h2></body></html>"));
+        add("HelpWindow", std::make_unique<HelpWindow>(page));
         return all;
     }
 
