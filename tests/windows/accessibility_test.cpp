@@ -1,7 +1,9 @@
 // What a screen reader hears: every control that can take the focus, in every window, has a name.
 #include <QAccessible>
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QGroupBox>
 #include <QSet>
 #include <QtTest>
 
@@ -21,8 +23,15 @@ QString spoken_name(QWidget* control)
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
     if (!face)
         return {};
-    if (face->role() != QAccessible::ComboBox)
-        return face->text(QAccessible::Name).trimmed();
+    if (face->role() != QAccessible::ComboBox) {
+        const QString name = face->text(QAccessible::Name).trimmed();
+        // Qt falls back on the title of the group a box stands in: every box of the group would
+        // be read alike.
+        const auto* group = qobject_cast<const QGroupBox*>(control->parentWidget());
+        if (group && name == group->title() && !qobject_cast<QAbstractButton*>(control))
+            return {};
+        return name;
+    }
     QStringList labels;
     for (const auto& [label, relation] : face->relations(QAccessible::Label))
         labels << label->text(QAccessible::Name).trimmed();
