@@ -122,7 +122,9 @@ QWidget* form_aridaka::build_wallet_count()
     style::set_least_button_size(cmd_syogo);
     auto* grid = new QGridLayout(group);
     grid->setHorizontalSpacing(style::spacing);
-    grid->addWidget(new QLabel(QStringLiteral("手元の現金"), group), 0, 0);
+    auto* wallet_caption = new QLabel(QStringLiteral("手元の現金"), group);
+    wallet_caption->setBuddy(txt_temoto);
+    grid->addWidget(wallet_caption, 0, 0);
     grid->addWidget(txt_temoto, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("差　　額"), group), 1, 0);
     grid->addWidget(lbl_sagaku, 1, 1);

@@ -11,6 +11,7 @@
 #include "reports/print_request.h"
 #include "reports/selection_sums.h"
 #include "windows/print_launcher.h"
+#include "windows/ui/accessible_name.h"
 #include "windows/ui/list_view.h"
 #include "windows/ui/period_navigator.h"
 #include "windows/ui/style.h"
@@ -57,6 +58,8 @@ form_bank::form_bank(AppContext& context, QWidget* parent) : ViewWindow(parent),
     cmb_bank->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_model = new RowTableModel<PassbookRow>(bank_columns(), bank_cell, this);
     lv_bank = new ListView(m_model, QAbstractItemView::ExtendedSelection, this);
+    set_spoken_name(cmb_bank, QStringLiteral("口座"));
+    lv_bank->setAccessibleName(QStringLiteral("預金一覧"));
     cmd_print = style::make_button(QStringLiteral("印刷"), this);
     cmd_return = style::make_button(QStringLiteral("メニューに戻る"), this);
     menu_context = new QMenu(QStringLiteral("右クリックメニュー"), this);

@@ -75,6 +75,7 @@ form_detail::form_detail(AppContext& context, const DetailRequest& request, QWid
     opt_itiran->setChecked(true);
     m_model = new RowTableModel<DetailListRow>(detail_columns(), detail_cell, this);
     lv_detail = new ListView(m_model, QAbstractItemView::ExtendedSelection, this);
+    lv_detail->setAccessibleName(QStringLiteral("分類の明細"));
     lbl_t_kin = make_total_label(this);
     cmd_print = style::make_button(QStringLiteral("印刷"), this);
     cmd_return = style::make_button(QStringLiteral("戻る"), this);

@@ -56,6 +56,7 @@ form_itiran::form_itiran(AppContext& context, QWidget* parent) : ViewWindow(pare
     cmb_month = navigator->cmb_period;
     m_model = new RowTableModel<MonthlyListRow>(itiran_columns(), itiran_cell, this);
     lv_itiran = new ListView(m_model, QAbstractItemView::ExtendedSelection, this);
+    lv_itiran->setAccessibleName(QStringLiteral("一覧"));
     lbl_t_in = make_total_label(this);
     lbl_t_out = make_total_label(this);
     cmd_print = style::make_button(QStringLiteral("印刷"), this);

@@ -109,6 +109,9 @@ form_kensaku::form_kensaku(AppContext& context, QWidget* parent) : ViewWindow(pa
     cmd_kensaku->setDefault(true);
     m_model = new RowTableModel<SearchRow>(search_columns(), search_cell, this);
     lv_kensaku = new ListView(m_model, QAbstractItemView::SingleSelection, this);
+    lv_kensaku->setAccessibleName(QStringLiteral("検索結果"));
+    txt_kin_to->setAccessibleName(QStringLiteral("金額の上限"));
+    txt_date_to->setAccessibleName(QStringLiteral("日付の終わり"));
     lv_kensaku->setMinimumHeight(300);
     lbl_count = make_total_label(this);
     lbl_in = make_total_label(this);
@@ -123,7 +126,11 @@ form_kensaku::form_kensaku(AppContext& context, QWidget* parent) : ViewWindow(pa
     fill_choices();
 
     auto* inputs = new QGridLayout;
-    auto label = [this](const char* text) { return new QLabel(QString::fromUtf8(text), this); };
+    auto label = [this](const char* text, QWidget* buddy = nullptr) {
+        auto* caption = new QLabel(QString::fromUtf8(text), this);
+        caption->setBuddy(buddy);
+        return caption;
+    };
     auto range = [this](QWidget* from, QWidget* to) {
         auto* row = new QHBoxLayout;
         row->addWidget(from, 1);
@@ -131,17 +138,17 @@ form_kensaku::form_kensaku(AppContext& context, QWidget* parent) : ViewWindow(pa
         row->addWidget(to, 1);
         return row;
     };
-    inputs->addWidget(label("摘要"), 0, 0);
+    inputs->addWidget(label("摘要", txt_tekiyo), 0, 0);
     inputs->addWidget(txt_tekiyo, 0, 1);
-    inputs->addWidget(label("種別"), 0, 2);
+    inputs->addWidget(label("種別", cmb_kind), 0, 2);
     inputs->addWidget(cmb_kind, 0, 3);
-    inputs->addWidget(label("金額"), 1, 0);
+    inputs->addWidget(label("金額", txt_kin_from), 1, 0);
     inputs->addLayout(range(txt_kin_from, txt_kin_to), 1, 1);
-    inputs->addWidget(label("分類"), 1, 2);
+    inputs->addWidget(label("分類", cmb_bunrui), 1, 2);
     inputs->addWidget(cmb_bunrui, 1, 3);
-    inputs->addWidget(label("日付"), 2, 0);
+    inputs->addWidget(label("日付", txt_date_from), 2, 0);
     inputs->addLayout(range(txt_date_from, txt_date_to), 2, 1);
-    inputs->addWidget(label("金融機関"), 2, 2);
+    inputs->addWidget(label("金融機関", cmb_bank), 2, 2);
     inputs->addWidget(cmb_bank, 2, 3);
     inputs->addWidget(cmd_kensaku, 2, 4);
     inputs->setColumnStretch(1, 1);

@@ -20,6 +20,7 @@
 #include "windows/charts/table_chart_stack.h"
 #include "windows/form_detail.h"
 #include "windows/print_launcher.h"
+#include "windows/ui/accessible_name.h"
 #include "windows/ui/list_view.h"
 #include "windows/ui/period_navigator.h"
 #include "windows/ui/style.h"
@@ -69,6 +70,8 @@ form_kessan::form_kessan(AppContext& context, int16_t settlement_yearly, QWidget
     m_out_model = new RowTableModel<SettlementRow>(settlement_columns("支出"), settlement_cell, this);
     lv_in_list = new ListView(m_in_model, QAbstractItemView::ExtendedSelection, this);
     lv_out_list = new ListView(m_out_model, QAbstractItemView::ExtendedSelection, this);
+    lv_in_list->setAccessibleName(QStringLiteral("収入の分類"));
+    lv_out_list->setAccessibleName(QStringLiteral("支出の分類"));
     for (Side side : {side_in, side_out}) {
         const RowTableModel<SettlementRow>* model = side == side_in ? m_in_model : m_out_model;
         list(side)->setItemDelegateForColumn(col_bar, new BudgetBarDelegate([model](int row) {
@@ -91,6 +94,7 @@ form_kessan::form_kessan(AppContext& context, int16_t settlement_yearly, QWidget
     }
 
     chart = new CategoryDonut(this);
+    chart->setProperty("help_section", QStringLiteral("donut-chart"));
     pages = new TableChartStack(context, build_lists(), chart, build_chart_choice(), this);
 
     lay_out_chart_window(this, navigator, pages, {cmd_syosai, cmd_print, cmd_cansel});
@@ -217,6 +221,9 @@ void form_kessan::graph_hyoji()
     const bool income = m_chart_side == side_in;
     const int64_t total = income ? m_in_total : m_out_total;
     chart->set_rows(rows(m_chart_side).rows(), income ? QStringLiteral("収入合計") : QStringLiteral("支出合計"), total);
+    set_chart_summary(chart, QStringLiteral("決算グラフ: %1の分類 %2 合計 %3円")
+                                 .arg(income ? QStringLiteral("収入") : QStringLiteral("支出"),
+                                      shown_period(navigator->cmb_period), amount_text(total, AmountMask::grouped)));
 }
 
 void form_kessan::segment_Click(int row)

@@ -67,6 +67,7 @@ void form_meisai::build_controls()
     lbl_note->setStyleSheet(QStringLiteral("color: #a05a00;"));
     m_preview = new StatementPreviewModel(this);
     lv_meisai = new QTableView(this);
+    lv_meisai->setAccessibleName(QStringLiteral("明細の行"));
     lv_meisai->setModel(m_preview);
     lv_meisai->setSelectionBehavior(QAbstractItemView::SelectRows);
     lv_meisai->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -94,7 +95,9 @@ void form_meisai::build_controls()
 
     auto* file_row = new QHBoxLayout;
     file_row->setSpacing(style::spacing);
-    file_row->addWidget(new QLabel(QStringLiteral("ファイル"), this));
+    auto* file_caption = new QLabel(QStringLiteral("ファイル"), this);
+    file_caption->setBuddy(txt_file);
+    file_row->addWidget(file_caption);
     file_row->addWidget(txt_file, 1);
     file_row->addWidget(cmd_file);
     file_row->addWidget(cmd_settei);

@@ -57,6 +57,7 @@ void form_meisai_kisoku::build_controls()
 {
     setWindowTitle(QStringLiteral("Tavelo"));
     lv_rules = new QTreeWidget(this);
+    lv_rules->setAccessibleName(QStringLiteral("分類ルール"));
     lv_rules->setHeaderLabels(
         {QStringLiteral("含む文字"), QStringLiteral("種別"), QStringLiteral("分類"), QStringLiteral("金融機関")});
     lv_rules->setRootIsDecorated(false);
@@ -100,7 +101,9 @@ void form_meisai_kisoku::build_controls()
         {"含む文字", txt_moji}, {"種別", cmb_kind}, {"分類", cmb_bunrui}, {"金融機関", cmb_bank}};
     int row = 0;
     for (const auto& [caption, control] : rows) {
-        fields->addWidget(new QLabel(QString::fromUtf8(caption), this), row, 0);
+        auto* label = new QLabel(QString::fromUtf8(caption), this);
+        label->setBuddy(control);
+        fields->addWidget(label, row, 0);
         fields->addWidget(control, row, 1);
         ++row;
     }

@@ -29,7 +29,9 @@ constexpr int most_skipped_lines = 9999;
 // A caption in the first column of a row of the grid, its control in the second.
 void add_field(QGridLayout* grid, int row, const QString& caption, QWidget* control, Qt::Alignment alignment = {})
 {
-    grid->addWidget(new QLabel(caption, control->parentWidget()), row, 0, alignment);
+    auto* label = new QLabel(caption, control->parentWidget());
+    label->setBuddy(control);
+    grid->addWidget(label, row, 0, alignment);
     grid->addWidget(control, row, 1);
 }
 
@@ -76,6 +78,7 @@ void form_meisai_settei::build_controls()
     cmb_preset = new NameComboBox(m_dialogs, this);
     m_rows = new StatementRowsModel(this);
     lv_lines = new QTableView(this);
+    lv_lines->setAccessibleName(QStringLiteral("ファイルの先頭の行"));
     lv_lines->setModel(m_rows);
     lv_lines->setSelectionMode(QAbstractItemView::NoSelection);
     lv_lines->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -118,7 +121,9 @@ void form_meisai_settei::build_controls()
     places->addButton(opt_bank);
 
     auto* preset_row = new QHBoxLayout;
-    preset_row->addWidget(new QLabel(QStringLiteral("設定名"), this));
+    auto* preset_caption = new QLabel(QStringLiteral("設定名"), this);
+    preset_caption->setBuddy(cmb_preset);
+    preset_row->addWidget(preset_caption);
     preset_row->addWidget(cmb_preset, 1);
     preset_row->addWidget(new QLabel(QStringLiteral("（名前を付けると次回も使えます）"), this));
 

@@ -18,6 +18,7 @@
 #include "reports/budget_rows.h"
 #include "storage/csv_import.h"
 #include "windows/form_multi_add.h"
+#include "windows/ui/accessible_name.h"
 #include "windows/ui/date_picker.h"
 #include "windows/ui/list_row_delegate.h"
 #include "windows/ui/name_combo.h"
@@ -82,6 +83,8 @@ void form_multi::build_controls()
     chk_bank = new QCheckBox(QStringLiteral("金融機関"), this);
     cmb_bank = new NameComboBox(m_context.dialogs, this);
     lv_multi = new QTreeWidget(this);
+    lv_multi->setAccessibleName(QStringLiteral("登録する行"));
+    set_spoken_name(cmb_bank, QStringLiteral("金融機関"));
     lv_multi->setColumnCount(4);
     lv_multi->setHeaderLabels({QStringLiteral("概要"), QStringLiteral("種別"), QStringLiteral("分類"), QStringLiteral("金額")});
     lv_multi->headerItem()->setTextAlignment(column_side, Qt::AlignCenter);
@@ -124,7 +127,9 @@ void form_multi::build_controls()
     menu_csv = menu_popup->addAction(QStringLiteral("CSV読込"));
 
     auto* header = new QHBoxLayout;
-    header->addWidget(new QLabel(QStringLiteral("日付"), this));
+    auto* date_caption = new QLabel(QStringLiteral("日付"), this);
+    date_caption->setBuddy(cmb_date);
+    header->addWidget(date_caption);
     header->addWidget(cmb_date);
     header->addSpacing(2 * style::spacing);
     header->addWidget(chk_bank);

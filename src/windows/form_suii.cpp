@@ -12,6 +12,7 @@
 #include "windows/charts/month_bar_chart.h"
 #include "windows/charts/table_chart_stack.h"
 #include "windows/print_launcher.h"
+#include "windows/ui/accessible_name.h"
 #include "windows/ui/cell_text.h"
 #include "windows/ui/export_file.h"
 #include "windows/ui/list_view.h"
@@ -52,8 +53,10 @@ form_suii::form_suii(AppContext& context, QWidget* parent) : ViewWindow(parent),
     setObjectName(QStringLiteral("form_suii"));
     m_model = new RowTableModel<YearTrendRow>(trend_columns(), trend_cell, this);
     lv_suii = new ListView(m_model, QAbstractItemView::SingleSelection, this);
+    lv_suii->setAccessibleName(QStringLiteral("年次推移"));
     lv_suii->setMinimumHeight(260);
     chart = new MonthBarChart(this);
+    chart->setProperty("help_section", QStringLiteral("trend-chart"));
     pages = new TableChartStack(context, lv_suii, chart, nullptr, this);
     cmd_print = style::make_button(QStringLiteral("印刷"), this);
     cmd_file = style::make_button(QStringLiteral("ファイルに出力"), this);
@@ -87,6 +90,10 @@ void form_suii::suii_hyoji()
     const Ledger& ledger = m_context.ledger;
     std::vector<YearTrendRow> rows = year_trend_rows(ledger, last_listed_year(ledger, m_context.clock.today()));
     chart->set_bars(year_bars(rows));
+    if (!rows.empty())
+        set_chart_summary(chart, QStringLiteral("年次推移グラフ: 収入と支出 %1年度～%2年度")
+                                     .arg(rows.front().fiscal_year)
+                                     .arg(rows.back().fiscal_year));
     m_model->set_rows(std::move(rows));
     lv_suii->select_row(lv_suii->row_count() - 1);
 }

@@ -58,6 +58,7 @@ form_syusei1::form_syusei1(AppContext& context, QWidget* parent) : ViewWindow(pa
     cmb_tuki = navigator->cmb_period;
     m_model = new RowTableModel<CorrectionRow>(correction_columns(), correction_cell, this);
     lv_syusei = new ListView(m_model, QAbstractItemView::SingleSelection, this);
+    lv_syusei->setAccessibleName(QStringLiteral("修正する記録"));
     cmd_henko = style::make_button(QStringLiteral("変更"), this);
     cmd_sakujo = style::make_button(QStringLiteral("削除"), this);
     cmd_cansel = style::make_button(QStringLiteral("戻る"), this);

@@ -46,6 +46,7 @@ form_teiki::form_teiki(AppContext& context, std::vector<RecurringEntry> entries,
     : ViewWindow(parent), m_context(context), m_entries(std::move(entries))
 {
     lv_teiki = new QTreeWidget(this);
+    lv_teiki->setAccessibleName(QStringLiteral("定期の記録"));
     lv_teiki->setObjectName(QStringLiteral("lv_teiki"));
     lv_teiki->setRootIsDecorated(false);
     lv_teiki->setHeaderLabels({QStringLiteral("摘要"), QStringLiteral("種類"), QStringLiteral("分類"),

@@ -43,6 +43,7 @@ form_teiki_due::form_teiki_due(AppContext& context, std::vector<RecurringEntry>&
 {
     setWindowTitle(QStringLiteral("定期"));
     lv_due = new QTreeWidget(this);
+    lv_due->setAccessibleName(QStringLiteral("記録する日"));
     lv_due->setObjectName(QStringLiteral("lv_due"));
     lv_due->setRootIsDecorated(false);
     lv_due->setHeaderLabels({QString(), QStringLiteral("日付"), QStringLiteral("摘要"), QStringLiteral("種類"),

@@ -46,8 +46,12 @@ form_teiki_edit::form_teiki_edit(const RecurringEntry& entry, QWidget* parent)
     dtp_first->setCalendarPopup(true);
     dtp_first->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
     chk_last = new QCheckBox(QStringLiteral("最後の日付"), this);
+    txt_kingaku->setAccessibleName(QStringLiteral("金額"));
+    spn_day->setAccessibleName(QStringLiteral("日"));
+    spn_every->setAccessibleName(QStringLiteral("間隔"));
     chk_last->setChecked(entry.last.has_value());
     dtp_last = new QDateEdit(qdate(entry.last.value_or(entry.first)), this);
+    dtp_last->setAccessibleName(QStringLiteral("最後の日付"));
     dtp_last->setCalendarPopup(true);
     dtp_last->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
     cmd_ok = new QPushButton(QStringLiteral("OK"), this);

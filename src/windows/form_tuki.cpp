@@ -13,6 +13,7 @@
 #include "windows/charts/month_bar_chart.h"
 #include "windows/charts/table_chart_stack.h"
 #include "windows/print_launcher.h"
+#include "windows/ui/accessible_name.h"
 #include "windows/ui/cell_text.h"
 #include "windows/ui/period_navigator.h"
 #include "windows/ui/style.h"
@@ -35,6 +36,7 @@ form_tuki::form_tuki(AppContext& context, QWidget* parent) : ViewWindow(parent),
     navigator = new PeriodNavigator(context, PeriodListKind::years, PeriodNavigator::Buttons::year_only, this);
     cmb_nen = navigator->cmb_period;
     chart = new MonthBarChart(this);
+    chart->setProperty("help_section", QStringLiteral("month-chart"));
     pages = new TableChartStack(context, build_table(), chart, nullptr, this);
     cmd_print = style::make_button(QStringLiteral("印刷"), this);
     cmd_return = style::make_button(QStringLiteral("戻る"), this);
@@ -102,6 +104,7 @@ void form_tuki::tuki_hyoji()
     MonthBars bars = month_bars(m_context.ledger, m_context.clock.today());
     add_month_budgets(bars, m_context.ledger, m_context.ledger.budgets);
     chart->set_bars(std::move(bars));
+    set_chart_summary(chart, QStringLiteral("月別グラフ: 収入と支出 ") + shown_period(cmb_nen));
 }
 
 void form_tuki::cmd_print_Click()

@@ -89,6 +89,7 @@ form_yosan::form_yosan(AppContext& context, QWidget* parent)
     cmb_tuki = navigator->cmb_period;
     m_model = new RowTableModel<BudgetPlanRow>(plan_columns(), plan_cell, this);
     lv_list = new ListView(m_model, QAbstractItemView::SingleSelection, this);
+    lv_list->setAccessibleName(QStringLiteral("予算の分類"));
     lbl_status = style::make_status_line(this);
     cmd_save = style::make_button(QStringLiteral("保存"), this);
     cmd_print = style::make_button(QStringLiteral("印刷"), this);
@@ -126,6 +127,7 @@ QWidget* form_yosan::build_editor()
     group->addButton(opt_each, plan_each);
     opt_same->setChecked(true);
     txt_same = new AmountBox(m_context.dialogs, box);
+    txt_same->setAccessibleName(QStringLiteral("毎月の予算"));
 
     auto* grid = new QGridLayout(box);
     grid->setHorizontalSpacing(style::spacing);
@@ -137,6 +139,7 @@ QWidget* form_yosan::build_editor()
         lbl_month[static_cast<size_t>(slot)] =
             new QLabel(QString::number(month_of_slot(m_context.ledger, slot)) + QStringLiteral("月"), box);
         txt_month[static_cast<size_t>(slot)] = new AmountBox(m_context.dialogs, box);
+        lbl_month[static_cast<size_t>(slot)]->setBuddy(txt_month[static_cast<size_t>(slot)]);
         const int row = 3 + slot % 6;
         const int column = slot / 6 * 2;
         grid->addWidget(lbl_month[static_cast<size_t>(slot)], row, column, Qt::AlignRight);

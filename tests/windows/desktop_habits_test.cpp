@@ -364,6 +364,20 @@ private slots:
         QVERIFY(!started.window());
         QVERIFY(!HelpOpener(QString()).open());
     }
+
+    // The help window opens the installed page at the section of a window, however far down.
+    void the_help_window_shows_the_section_asked_for()
+    {
+        HelpWindow window(QStringLiteral(TAVELO_HELP_PAGE));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QScrollBar* bar = window.browser()->verticalScrollBar();
+        QCOMPARE(bar->value(), 0);
+        QUrl address = QUrl::fromLocalFile(QStringLiteral(TAVELO_HELP_PAGE));
+        address.setFragment(QStringLiteral("form_teiki_due"));
+        window.show_address(address);
+        QVERIFY2(bar->value() > bar->maximum() / 3, qPrintable(QStringLiteral("%1 of %2").arg(bar->value()).arg(bar->maximum())));
+    }
 };
 
 QTEST_MAIN(DesktopHabitsTest)

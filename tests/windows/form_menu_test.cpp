@@ -1,16 +1,20 @@
 // The main menu: data checks, Esc, saving on close and the failed-save dialog, the child window
-// hand-over, and F1.
+// hand-over, and F1 in every window.
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QFileDialog>
 #include <QMessageBox>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
+#include <map>
 
 #include "ledger/registry.h"
 #include "storage/definitions.h"
 #include "storage/first_run.h"
+#include "support/every_window.h"
 #include "support/modal_answers.h"
 #include "support/window_fixture.h"
 #include "windows/form_input.h"
@@ -22,7 +26,9 @@
 #include "windows/ui/qt_dialogs.h"
 
 using namespace tavelo;
+using tavelo::test_support::EveryWindow;
 using tavelo::test_support::ModalAnswers;
+using tavelo::test_support::NamedWindow;
 using tavelo::test_support::WindowFixture;
 
 namespace {
@@ -307,6 +313,92 @@ private slots:
         QCOMPARE(opened, 2);
         // Each opens the section of the window in front.
         QCOMPARE(sections, (QStringList{QStringLiteral("form_menu"), QStringLiteral("form_start")}));
+    }
+
+    // Every window, a chart page and the dialogs of Qt's own that the program titles open a section
+    // the help page has.
+    void f1_opens_a_section_of_the_help_page_for_every_window()
+    {
+        const std::map<QString, QString> expected = {
+            {"form_menu", "form_menu"},
+            {"form_multi", "form_multi"},
+            {"form_multi_add", "form_multi_add"},
+            {"form_aridaka", "form_aridaka"},
+            {"form_bank", "form_bank"},
+            {"form_detail", "form_detail"},
+            {"form_input", "form_input"},
+            {"form_itiran", "form_itiran"},
+            {"form_kensaku", "form_kensaku"},
+            {"form_kessan", "form_kessan"},
+            {"form_kessan(グラフ)", "donut-chart"},
+            {"form_mainbank", "form_mainbank"},
+            {"form_meisai", "form_meisai"},
+            {"form_meisai_kisoku", "form_meisai_kisoku"},
+            {"form_meisai_settei", "form_meisai_settei"},
+            {"form_msgbox", "form_msgbox"},
+            {"form_print", "form_print"},
+            {"form_start", "form_start"},
+            {"form_suii", "form_suii"},
+            {"form_suii(グラフ)", "trend-chart"},
+            {"form_syusei1", "form_syusei1"},
+            {"form_teiki", "form_teiki"},
+            {"form_teiki_due", "form_teiki_due"},
+            {"form_teiki_edit", "form_teiki_edit"},
+            {"form_tuki", "form_tuki"},
+            {"form_tuki(グラフ)", "month-chart"},
+            {"form_yosan", "form_yosan"},
+            {"HelpWindow", "keys"},
+            {"画像として保存", "save-image"},
+            {"名前を付けて保存", "print-pdf"},
+            {"印刷プレビュー", "print-preview"},
+            {"QMessageBox", "form_input"},
+        };
+        QString opened;
+        HelpKey help([&opened](const QString& section) { opened = section; });
+        qApp->installEventFilter(&help);
+        auto f1_on = [&opened](QWidget* window) {
+            opened = QStringLiteral("(none)");
+            window->show();
+            QTest::keyClick(window, Qt::Key_F1);
+            window->hide();
+            return opened;
+        };
+        std::map<QString, QString> found;
+        WindowFixture f;
+        EveryWindow every(f);
+        QWidget* chart_window = nullptr;
+        QWidget* print_window = nullptr;
+        QWidget* entry_window = nullptr;
+        for (const NamedWindow& shown : every.windows()) {
+            found[shown.name] = f1_on(shown.window);
+            if (shown.name == QStringLiteral("form_tuki(グラフ)"))
+                chart_window = shown.window;
+            else if (shown.name == QStringLiteral("form_print"))
+                print_window = shown.window;
+            else if (shown.name == QStringLiteral("form_input"))
+                entry_window = shown.window;
+        }
+        QFileDialog image(chart_window, QStringLiteral("画像として保存"));
+        found[image.windowTitle()] = f1_on(&image);
+        QFileDialog pdf(print_window, QStringLiteral("名前を付けて保存"));
+        found[pdf.windowTitle()] = f1_on(&pdf);
+        QMessageBox message(QMessageBox::Information, QStringLiteral("Tavelo"), QStringLiteral("登録しました"),
+                            QMessageBox::Ok, entry_window);
+        found[QStringLiteral("QMessageBox")] = f1_on(&message);
+        f.dialogs.answer_window<QPrintPreviewDialog>([&](QPrintPreviewDialog& preview) {
+            found[preview.windowTitle()] = opened = QStringLiteral("(none)");
+            QTest::keyClick(&preview, Qt::Key_F1);
+            found[preview.windowTitle()] = opened;
+            preview.reject();
+        });
+        static_cast<form_print*>(print_window)->cmd_preview->click();
+        qApp->removeEventFilter(&help);
+        QCOMPARE(found, expected);
+
+        const QByteArray page = test_support::read_file(QStringLiteral(TAVELO_HELP_PAGE));
+        QVERIFY(!page.isEmpty());
+        for (const auto& [window, section] : expected)
+            QVERIFY2(page.contains("id=\"" + section.toUtf8() + "\""), qPrintable(window + QStringLiteral(": ") + section));
     }
 };
 

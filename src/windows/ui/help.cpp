@@ -23,14 +23,44 @@ QString help_page_path()
     return {};
 }
 
+namespace {
+
+// Qt's save dialogs carry no class of ours: they are told apart by the titles the program gives them.
+QString section_of_dialog_titled(const QString& title)
+{
+    if (title == QStringLiteral("画像として保存"))
+        return QStringLiteral("save-image");
+    if (title == QStringLiteral("名前を付けて保存"))
+        return QStringLiteral("print-pdf");
+    return {};
+}
+
+// A part of a window with a section of its own (a chart page), while it is shown.
+QString section_of_shown_part(const QWidget* window)
+{
+    for (const QWidget* part : window->findChildren<QWidget*>()) {
+        if (part->window() != window || !part->isVisible())
+            continue;
+        if (const QVariant section = part->property("help_section"); section.isValid())
+            return section.toString();
+    }
+    return {};
+}
+
+}  // namespace
+
 QString help_section_of(const QWidget* window)
 {
     for (const QWidget* shown = window; shown; shown = shown->parentWidget() ? shown->parentWidget()->window() : nullptr) {
         if (const QVariant section = shown->property("help_section"); section.isValid())
             return section.toString();
+        if (QString section = section_of_shown_part(shown); !section.isEmpty())
+            return section;
         const QString name = QString::fromLatin1(shown->metaObject()->className());
         if (name.startsWith(QStringLiteral("tavelo::")))
             return name.mid(8);
+        if (QString section = section_of_dialog_titled(shown->windowTitle()); !section.isEmpty())
+            return section;
     }
     return {};
 }

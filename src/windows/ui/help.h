@@ -16,9 +16,10 @@ namespace tavelo {
 
 class HelpWindow;
 
-// The help page's section about a window: its "help_section" property when it has one, else its
-// class name (form_input, form_print, ...); a window of Qt's own (a file dialog, a message box)
-// takes the section of the window it belongs to. Empty when none is found.
+// The help page's section about a window: its "help_section" property when it has one, else that of
+// a part of it shown now (a chart page), else its class name (form_input, form_print, ...); a window
+// of Qt's own takes the section its title names (the save dialogs), else the section of the window
+// it belongs to. Empty when none is found.
 QString help_section_of(const QWidget* window);
 
 // The installed help page: <prefix>/share/tavelo/help/index.html beside <prefix>/bin, or

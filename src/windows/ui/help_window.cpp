@@ -10,7 +10,9 @@ namespace tavelo {
 HelpWindow::HelpWindow(const QString& page, QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setWindowTitle(QStringLiteral("Tavelo ヘルプ"));
+    setProperty("help_section", QStringLiteral("keys"));
     m_browser = new QTextBrowser(this);
+    m_browser->setAccessibleName(QStringLiteral("ヘルプ"));
     m_browser->setOpenExternalLinks(true);
     m_browser->setSource(QUrl::fromLocalFile(page));
     auto* layout = new QVBoxLayout(this);

@@ -6,6 +6,7 @@
 
 #include "actions/year_change.h"
 #include "windows/app_context.h"
+#include "windows/ui/accessible_name.h"
 #include "windows/ui/style.h"
 
 namespace tavelo {
@@ -31,10 +32,15 @@ PeriodNavigator::PeriodNavigator(AppContext& context, PeriodListKind kind, Butto
     cmb_period = new QComboBox(this);
     cmb_period->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     cmb_period->setMinimumHeight(style::button_height);
+    set_spoken_name(cmb_period, kind == PeriodListKind::years ? QStringLiteral("年度") : QStringLiteral("表示する月"));
     cmd_y_before = navigation_button(QStringLiteral("≪"), "cmd_y_before", this);
     cmd_before = navigation_button(QStringLiteral("＜"), "cmd_before", this);
     cmd_next = navigation_button(QStringLiteral("＞"), "cmd_next", this);
     cmd_y_next = navigation_button(QStringLiteral("≫"), "cmd_y_next", this);
+    cmd_y_before->setAccessibleName(QStringLiteral("前の年度"));
+    cmd_before->setAccessibleName(QStringLiteral("前の月"));
+    cmd_next->setAccessibleName(QStringLiteral("次の月"));
+    cmd_y_next->setAccessibleName(QStringLiteral("次の年度"));
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
