@@ -76,7 +76,8 @@ form_restore::form_restore(AppContext& context, QWidget* parent) : ViewWindow(pa
     lv_changes->setMinimumHeight(140);
     lbl_files = new QLabel(this);
     lbl_files->setWordWrap(true);
-    cmd_restore = style::make_button(QStringLiteral("このバックアップに戻す"), this);
+    cmd_restore = new QPushButton(QStringLiteral("このバックアップに戻す"), this);
+    style::set_least_button_size(cmd_restore);
     cmd_return = style::make_button(QStringLiteral("戻る"), this);
     connect(cmd_restore, &QPushButton::clicked, this, &form_restore::cmd_restore_Click);
     connect(cmd_return, &QPushButton::clicked, this, &QWidget::close);
