@@ -25,19 +25,24 @@ bool all_digits(std::string_view text)
     return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// "zenmo.def", the year files "2005.zmo" and the files of our own beside them: what a restore needs.
-bool is_data_file(const std::string& name)
-{
-    if (name == definitions_file_name || name == budget_file_name || name == recurring_file_name)
-        return true;
-    return name.size() == 8 && name.substr(4) == ".zmo" && all_digits(std::string_view(name).substr(0, 4));
-}
-
 bool is_day_name(const std::string& name)
 {
     return name.size() == 10 && name[4] == '-' && name[7] == '-' && all_digits(std::string_view(name).substr(0, 4)) &&
            all_digits(std::string_view(name).substr(5, 2)) && all_digits(std::string_view(name).substr(8, 2));
 }
+
+// A set of the current files kept before a restore: "before-restore-2005-11-20", "…-2".
+bool is_before_restore_name(const std::string& name)
+{
+    const std::string_view prefix = before_restore_prefix;
+    if (!name.starts_with(prefix) || name.size() < prefix.size() + 10 ||
+        !is_day_name(name.substr(prefix.size(), 10)))
+        return false;
+    const std::string_view rest = std::string_view(name).substr(prefix.size() + 10);
+    return rest.empty() || (rest.size() > 1 && rest[0] == '-' && all_digits(rest.substr(1)));
+}
+
+bool is_set_name(const std::string& name) { return is_day_name(name) || is_before_restore_name(name); }
 
 // The names in a folder that `wanted` accepts, of regular files or of folders, sorted.
 std::vector<std::string> sorted_names(const std::string& folder, bool (*wanted)(const std::string&), bool folders)
@@ -93,6 +98,45 @@ std::string backup_failure_message(const FileError& error)
 
 }  // namespace
 
+bool is_data_file(const std::string& name)
+{
+    if (name == definitions_file_name || name == budget_file_name || name == recurring_file_name)
+        return true;
+    return name.size() == 8 && name.substr(4) == ".zmo" && all_digits(std::string_view(name).substr(0, 4));
+}
+
+std::vector<std::string> data_file_names(const std::string& folder)
+{
+    return sorted_names(folder, is_data_file, false);
+}
+
+std::vector<std::string> backup_set_names(const std::string& folder)
+{
+    std::vector<std::string> names = sorted_names(join_path(folder, backup_folder_name), is_set_name, true);
+    // By day, newest first, and within a day the later sets first.
+    const auto day_of = [](const std::string& name) {
+        return is_day_name(name) ? name : name.substr(std::string_view(before_restore_prefix).size());
+    };
+    std::sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
+        const std::string day_a = day_of(a);
+        const std::string day_b = day_of(b);
+        if (day_a.substr(0, 10) != day_b.substr(0, 10))
+            return day_a > day_b;
+        if (day_a.size() != day_b.size())
+            return day_a.size() > day_b.size();
+        return a > b;  // the files kept before a restore are newer than that day's backup
+    });
+    return names;
+}
+
+std::optional<FileError> keep_data_files(const std::string& folder, const std::string& set_name, const WriteFault* fault)
+{
+    const std::string backups = join_path(folder, backup_folder_name);
+    if (auto error = make_folder(backups))
+        return error;
+    return fill_day_folder(folder, backups, join_path(backups, set_name), data_file_names(folder), fault);
+}
+
 std::string backup_day_name(const Date& day)
 {
     char text[16];
@@ -106,7 +150,7 @@ std::optional<FileError> back_up_day(const std::string& folder, const Date& day,
     const std::string day_path = join_path(backups, backup_day_name(day));
     if (file_exists(day_path))
         return std::nullopt;
-    const std::vector<std::string> names = sorted_names(folder, is_data_file, false);
+    const std::vector<std::string> names = data_file_names(folder);
     if (names.empty())
         return std::nullopt;
     if (auto error = make_folder(backups))
@@ -143,7 +187,7 @@ void remove_unfinished_backups(const std::string& folder)
     for (const auto& item : fs::directory_iterator(backups, error)) {
         const std::string name = item.path().filename().string();
         const size_t marker = name.find(unfinished_marker);
-        if (marker != std::string::npos && is_day_name(name.substr(0, marker)))
+        if (marker != std::string::npos && is_set_name(name.substr(0, marker)))
             fs::remove_all(item.path(), error);
     }
 }

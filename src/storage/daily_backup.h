@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ledger/calendar.h"
 #include "storage/files.h"
@@ -15,6 +16,9 @@ namespace tavelo {
 
 inline constexpr const char* backup_folder_name = "backup";
 inline constexpr int backup_days_kept = 14;
+// The current files kept before a restore go to backup/before-restore-YYYY-MM-DD/ ("-2", "-3", …
+// after it for a second one that day); they are never removed with the old days.
+inline constexpr const char* before_restore_prefix = "before-restore-";
 
 // What the saves of one run remember: the day whose backup exists, and whether a failed backup
 // has been reported.
@@ -31,6 +35,18 @@ std::string backup_day_name(const Date& day);
 // the coming save replaces, so that copying one day's files back gives a ledger that agrees with
 // itself. Nothing is made while the folder holds no data file yet.
 std::optional<FileError> back_up_day(const std::string& folder, const Date& day, const WriteFault* fault = nullptr);
+
+// "zenmo.def", the year files "2005.zmo" and the files of our own beside them: what a restore needs.
+bool is_data_file(const std::string& name);
+// The data files of a folder (plain files only), sorted.
+std::vector<std::string> data_file_names(const std::string& folder);
+// The sets in backup/ that hold a whole ledger (the days and the files kept before restores), the
+// newest day first.
+std::vector<std::string> backup_set_names(const std::string& folder);
+// Keeps the data files of the folder in backup/<set_name>/, which must not exist: filled under a
+// temporary name and renamed, so that the set is whole or absent.
+std::optional<FileError> keep_data_files(const std::string& folder, const std::string& set_name,
+                                         const WriteFault* fault = nullptr);
 
 // Runs before every save: today's backup when it is still missing, and the failure reported
 // through the prompts the first time only (every time when the context keeps no log).

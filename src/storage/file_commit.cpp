@@ -20,6 +20,9 @@ constexpr std::string_view record_header_v1 = "tavelo commit 1\n";
 constexpr std::string_view record_header = "tavelo commit 2\n";
 constexpr std::string_view absent = "-";
 constexpr std::string_view record_end = "end\n";
+// The temporary name of a file the commit removes (it has none); such an entry's new contents are
+// "absent".
+constexpr std::string_view no_temp = "-";
 // A record names a handful of files; anything larger is not one.
 constexpr size_t max_record_bytes = 64 * 1024;
 
@@ -51,6 +54,7 @@ struct CommitEntry {
     std::string temp;    // beside the file the target name leads to
     ContentsId contents;
     std::optional<ContentsId> replaced;
+    bool removes() const { return !contents.exists; }
 };
 
 std::string id_text(const ContentsId& id)
@@ -113,7 +117,8 @@ std::optional<CommitEntry> parse_entry(std::string_view line, bool with_replaced
     if (fields.size() != (with_replaced ? 6u : 4u) || !plain_name(fields[0]) || !plain_name(fields[1]))
         return std::nullopt;
     auto contents = parse_id(fields[2], fields[3]);
-    if (!contents || !contents->exists)
+    // Only records of the second kind remove files.
+    if (!contents || contents->exists != (fields[1] != no_temp) || (!contents->exists && !with_replaced))
         return std::nullopt;
     CommitEntry entry{std::string(fields[0]), std::string(fields[1]), *contents, std::nullopt};
     if (!with_replaced)
@@ -201,11 +206,15 @@ std::optional<FileError> write_record(const std::string& folder, const std::vect
                                       std::string& record_path)
 {
     std::vector<CommitEntry> entries;
-    for (size_t i = 0; i < files.size(); ++i) {
+    for (size_t i = 0; i < staged.size(); ++i) {
+        const bool removal = i >= files.size();
         const std::optional<ContentsId> replaced = contents_at(staged[i].target);
         if (!replaced)
-            return read_whole_file(staged[i].target).error.value_or(FileError{files[i].path, reason_of(EIO)});
-        entries.push_back({name_of(files[i].path), name_of(staged[i].temp), id_of(files[i].bytes), replaced});
+            return read_whole_file(staged[i].target).error.value_or(FileError{staged[i].target, reason_of(EIO)});
+        if (removal)
+            entries.push_back({name_of(staged[i].target), std::string(no_temp), ContentsId{}, replaced});
+        else
+            entries.push_back({name_of(files[i].path), name_of(staged[i].temp), id_of(files[i].bytes), replaced});
     }
     StagedFile record;
     if (auto error = stage_file({join_path(folder, commit_record_name), record_text(entries), {}}, fault, record))
@@ -232,28 +241,35 @@ std::optional<FileError> sync_folders_after_renames(const std::string& folder, c
     return std::nullopt;
 }
 
-// The file a record's target name leads to (through symbolic links), and its temporary file beside it.
+// The file a record's target name leads to (through symbolic links), and its temporary file beside it;
+// the name itself and no temporary file for a file the commit removes.
 StagedFile staged_file_of(const std::string& folder, const CommitEntry& entry)
 {
+    if (entry.removes())
+        return {join_path(folder, entry.target), {}};
     const std::string target = follow_links(join_path(folder, entry.target)).path;
     return {target, join_path(folder_of(target), entry.temp)};
 }
 
-}  // namespace
-
-std::optional<FileError> replace_files_atomically(const std::vector<FileReplacement>& files, const WriteFault* fault,
-                                                  std::vector<FileIdentity>* written)
+// A removal is the last step of its file: the name goes (a name already gone is fine).
+std::optional<FileError> remove_target(const StagedFile& staged, const WriteFault* fault)
 {
-    if (files.empty())
-        return std::nullopt;
-    if (written)
-        written->assign(files.size(), FileIdentity{});
-    if (files.size() == 1)
-        return replace_file(files[0], fault, written ? &written->front() : nullptr);
-    const std::string folder = folder_of(files.front().path);
+    reach_step(fault);
+    if (::unlink(staged.target.c_str()) != 0 && errno != ENOENT)
+        return FileError{staged.target, reason_of(errno)};
+    return std::nullopt;
+}
+
+// The commit itself: the files replaced, then the names in `removed` removed, after one record.
+std::optional<FileError> commit_files(const std::vector<FileReplacement>& files, const std::vector<std::string>& removed,
+                                      const WriteFault* fault, std::vector<FileIdentity>* written)
+{
+    const std::string folder = folder_of(files.empty() ? removed.front() : files.front().path);
     CommitLeftovers made;
-    made.staged.resize(files.size());
-    made.previous.resize(files.size());
+    made.staged.resize(files.size() + removed.size());
+    made.previous.resize(files.size() + removed.size());
+    for (size_t i = 0; i < removed.size(); ++i)
+        made.staged[files.size() + i].target = removed[i];
     auto give_up = [&](FileError error) {
         made.remove_temporaries();
         made.remove_previous();
@@ -266,14 +282,15 @@ std::optional<FileError> replace_files_atomically(const std::vector<FileReplacem
     for (size_t i = 0; i < files.size(); ++i)
         if (auto error = stage_file(files[i], fault, made.staged[i]))
             return give_up(*error);
-    for (size_t i = 0; i < files.size(); ++i)
+    for (size_t i = 0; i < made.staged.size(); ++i)
         if (auto error = keep_previous(made.staged[i].target, fault, made.previous[i]))
             return give_up(*error);
     if (auto error = write_record(folder, files, made.staged, fault, made.record))
         return give_up(*error);
 
-    for (size_t i = 0; i < files.size(); ++i) {
-        if (auto error = rename_staged(made.staged[i], fault)) {
+    for (size_t i = 0; i < made.staged.size(); ++i) {
+        auto error = i < files.size() ? rename_staged(made.staged[i], fault) : remove_target(made.staged[i], fault);
+        if (error) {
             for (size_t done = i; done-- > 0;)
                 restore_previous(made.previous[done]);
             for (size_t done = 0; done < i; ++done)
@@ -291,6 +308,29 @@ std::optional<FileError> replace_files_atomically(const std::vector<FileReplacem
     reach_step(fault);
     ::unlink(made.record.c_str());
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<FileError> replace_files_atomically(const std::vector<FileReplacement>& files, const WriteFault* fault,
+                                                  std::vector<FileIdentity>* written)
+{
+    if (files.empty())
+        return std::nullopt;
+    if (written)
+        written->assign(files.size(), FileIdentity{});
+    if (files.size() == 1)
+        return replace_file(files[0], fault, written ? &written->front() : nullptr);
+    return commit_files(files, {}, fault, written);
+}
+
+std::optional<FileError> replace_and_remove_files_atomically(const std::vector<FileReplacement>& files,
+                                                             const std::vector<std::string>& removed,
+                                                             const WriteFault* fault)
+{
+    if (removed.empty())
+        return replace_files_atomically(files, fault);
+    return commit_files(files, removed, fault, nullptr);
 }
 
 namespace {
@@ -311,7 +351,9 @@ CommitFate fate_of(const std::string& folder, const std::optional<std::vector<Co
     for (const CommitEntry& entry : *entries) {
         const StagedFile staged = staged_file_of(folder, entry);
         const std::optional<ContentsId> target = contents_at(staged.target);
-        if (file_exists(staged.temp)) {
+        if (entry.removes()) {
+            targets_unchanged = targets_unchanged && (target == entry.contents || target == entry.replaced);
+        } else if (file_exists(staged.temp)) {
             complete = complete && contents_at(staged.temp) == entry.contents;
             if (entry.replaced)
                 targets_unchanged = targets_unchanged && target == entry.replaced;
@@ -398,6 +440,11 @@ std::optional<FileError> finish_interrupted_commit(const std::string& folder, co
         const StagedFile staged = staged_file_of(folder, entry);
         if (std::find(folders.begin(), folders.end(), folder_of(staged.target)) == folders.end())
             folders.push_back(folder_of(staged.target));
+        if (entry.removes() && fate == CommitFate::finish) {
+            if (auto error = remove_target(staged, fault))
+                return error;
+            continue;
+        }
         if (!file_exists(staged.temp))
             continue;
         switch (fate) {
@@ -438,6 +485,8 @@ PendingCommit look_at_interrupted_commit(const std::string& folder)
         return pending;
     for (const CommitEntry& entry : *entries) {
         const StagedFile staged = staged_file_of(folder, entry);
+        if (entry.removes())
+            continue;
         pending.new_files[entry.target] = file_exists(staged.temp) ? staged.temp : join_path(folder, entry.target);
     }
     return pending;

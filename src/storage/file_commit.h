@@ -26,6 +26,12 @@ inline constexpr const char* commit_record_name = "tavelo.commit";
 std::optional<FileError> replace_files_atomically(const std::vector<FileReplacement>& files,
                                                   const WriteFault* fault = nullptr,
                                                   std::vector<FileIdentity>* written = nullptr);
+// The same, where the files named in `removed` (paths in the same folder) are removed by the same
+// commit: a restore that drops a year file the restored definition file knows nothing of. A name
+// that is a symbolic link loses the link; the file it led to stays.
+std::optional<FileError> replace_and_remove_files_atomically(const std::vector<FileReplacement>& files,
+                                                             const std::vector<std::string>& removed,
+                                                             const WriteFault* fault = nullptr);
 
 // Start-up, before any file is read: a commit record left by a crash is finished when everything it
 // names is complete (the temporary files not yet renamed are renamed) and every target is still the

@@ -16,6 +16,7 @@
 #include "windows/form_kessan.h"
 #include "windows/form_kensaku.h"
 #include "windows/form_meisai.h"
+#include "windows/form_restore.h"
 #include "windows/form_suii.h"
 #include "windows/form_syusei1.h"
 #include "windows/form_tuki.h"
@@ -101,6 +102,7 @@ form_menu::form_menu(AppContext& context, QWidget* parent)
     cmd_suii = add_button("cmd_suii", QStringLiteral("年次推移"), &form_menu::cmd_suii_Click);
     cmd_yosan = add_button("cmd_yosan", QStringLiteral("予算"), &form_menu::cmd_yosan_Click);
     cmd_teiki = add_button("cmd_teiki", QStringLiteral("定期"), &form_menu::cmd_teiki_Click);
+    cmd_modosu = add_button("cmd_modosu", QStringLiteral("バックアップ\nから戻す"), &form_menu::cmd_modosu_Click);
 
     QPushButton* const rows[3][3] = {{cmd_toroku, cmd_itiran, cmd_yokin},
                                      {cmd_tukibetu, cmd_genzai, cmd_kessan_tuki},
@@ -115,6 +117,7 @@ form_menu::form_menu(AppContext& context, QWidget* parent)
     grid->addWidget(cmd_suii, 3, 2);
     grid->addWidget(cmd_yosan, 4, 0);
     grid->addWidget(cmd_teiki, 4, 1);
+    grid->addWidget(cmd_modosu, 4, 2);
 
     auto* layout = new QVBoxLayout(this);
     style::set_window_layout(layout);
@@ -287,6 +290,9 @@ void form_menu::cmd_teiki_Click()
         return;
     open_child(new form_teiki(m_context, std::move(*entries)));
 }
+
+// "バックアップから戻す": the sets are read when the window opens; nothing recorded is needed.
+void form_menu::cmd_modosu_Click() { open_child(new form_restore(m_context)); }
 
 void form_menu::keyPressEvent(QKeyEvent* event)
 {

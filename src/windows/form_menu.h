@@ -49,6 +49,7 @@ public:
     QPushButton* cmd_suii;     // 年次推移
     QPushButton* cmd_yosan;
     QPushButton* cmd_teiki;
+    QPushButton* cmd_modosu;  // バックアップから戻す
 
 signals:
     // The menu has closed: end the run with this exit code. The loaded year is saved, or the user
@@ -70,6 +71,7 @@ public slots:
     void cmd_suii_Click();
     void cmd_yosan_Click();
     void cmd_teiki_Click();
+    void cmd_modosu_Click();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -59,28 +59,6 @@ std::optional<Date> mark_on_disk(const StorageFixture& f, size_t entry)
     return entry < read.entries.size() ? read.entries[entry].last_recorded : std::nullopt;
 }
 
-// Runs work in a child process that ends with SIGKILL right before its step-th file step. True
-// when the child was killed there; false when it finished first (work must then have succeeded).
-bool killed_before_step(int step, const std::function<bool(const WriteFault&)>& work)
-{
-    const pid_t child = ::fork();
-    if (child == 0) {
-        int steps = 0;
-        WriteFault fault;
-        fault.before_step = [&] {
-            if (++steps == step)
-                ::raise(SIGKILL);
-        };
-        ::_exit(work(fault) ? 0 : 2);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-        return true;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the work failed without a kill, status " << status;
-    return false;
-}
-
 }  // namespace
 
 TEST(RecordDueItems, PostsAcrossTheFiscalYearsStartAndMarksInTheSameCommit)

@@ -26,65 +26,13 @@ namespace {
 
 using test_support::entry;
 using test_support::folder_snapshot;
+using test_support::killed_before_step;
+using test_support::post_and_save;
 using test_support::read_bytes;
+using test_support::save_old_year;
 using test_support::StorageFixture;
 using test_support::write_bytes;
 using Files = std::map<std::string, std::string>;
-
-// Runs work in a child process that ends with SIGKILL right before its step-th file step. True
-// when the child was killed there; false when it finished first (work must then have succeeded).
-bool killed_before_step(int step, const std::function<bool(const WriteFault&)>& work)
-{
-    const pid_t child = ::fork();
-    if (child == 0) {
-        int steps = 0;
-        WriteFault fault;
-        fault.before_step = [&] {
-            if (++steps == step)
-                ::raise(SIGKILL);
-        };
-        ::_exit(work(fault) ? 0 : 2);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-        return true;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the work failed without a kill, status " << status;
-    return false;
-}
-
-// Fiscal year 2005 (April start) saved with three entries, as the old state; no backup yet today.
-void save_old_year(StorageFixture& fixture)
-{
-    Ledger ledger;
-    ledger.start_month = 4;
-    reset_registry(ledger);
-    add_account(ledger, "みずほ");
-    note_entry_year(ledger, 2005, 2005);
-    ledger.shown_year = 2005;
-    ASSERT_TRUE(insert_entry(ledger, 4, entry(25, kind_bank_income, 250000, 0, 0, "給料"), true).ok());
-    ASSERT_TRUE(insert_entry(ledger, 5, entry(2, kind_cash_expense, 800, 0, 0, "昼食"), true).ok());
-    ASSERT_TRUE(insert_entry(ledger, 5, entry(26, kind_withdrawal, 30000, 0, 0, "引出"), true).ok());
-    ledger.data_changed = 1;
-    ASSERT_TRUE(save_year(fixture.context, ledger).ok());
-    std::filesystem::remove_all(fixture.file(backup_folder_name));
-}
-
-// A fresh start that posts one entry into fiscal_year and saves.
-bool post_and_save(StorageContext& context, int fiscal_year)
-{
-    Ledger ledger;
-    if (!load_definitions(context, ledger).ok())
-        return false;
-    note_entry_year(ledger, fiscal_year, 2005);
-    ledger.shown_year = static_cast<int16_t>(fiscal_year);
-    if (!load_year(context, ledger).ok())
-        return false;
-    if (!insert_entry(ledger, 6, entry(15, kind_cash_expense, 1234, 0, 0, "停電の前"), true).ok())
-        return false;
-    ledger.data_changed = 1;
-    return save_year(context, ledger).ok();
-}
 
 // A fresh start that loads fiscal year 2005 and answers 修復.
 bool repair_2005(StorageContext& context, test_support::ScriptedPrompts& prompts)

@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QTimer>
 #include <functional>
 
@@ -22,8 +23,10 @@
 #include "ledger/registry.h"
 #include "reports/selection_sums.h"
 #include "storage/clock.h"
+#include "storage/daily_backup.h"
 #include "storage/files.h"
 #include "storage/statement_settings.h"
+#include "storage/year_file.h"
 #include "windows/app_context.h"
 #include "windows/charts/table_chart_stack.h"
 #include "windows/form_aridaka.h"
@@ -41,6 +44,7 @@
 #include "windows/form_msgbox.h"
 #include "windows/form_multi.h"
 #include "windows/form_print.h"
+#include "windows/form_restore.h"
 #include "windows/form_start.h"
 #include "windows/form_syusei1.h"
 #include "windows/form_tuki.h"
@@ -391,6 +395,21 @@ int main(int argc, char* argv[])
         tuki.pages->opt_graph->click();
         shoot(&tuki, QStringLiteral("form_tuki_chart_budget"));
         ledger.budgets = {};
+    }
+
+    // Two backup sets older than the files; the older one selected, with one entry fewer.
+    {
+        StorageContext storage = context.storage();
+        ledger.data_changed = 1;
+        (void)save_year(storage, ledger);
+        (void)back_up_day(context.data_folder, {2026, 12, 5});
+        post_lines(ledger, {{12, 12, kind_cash_expense, 5, 0, 980, "昼食"}});
+        ledger.data_changed = 1;
+        (void)save_year(storage, ledger);
+        form_restore restore(context);
+        restore.show();
+        restore.lv_sets->setCurrentItem(restore.lv_sets->topLevelItem(1));
+        shoot(&restore, QStringLiteral("form_restore"));
     }
 
     shoot_modal(QStringLiteral("message_no_data"), [&] { dialogs.message(&menu, QStringLiteral("データ未登録です！")); });
