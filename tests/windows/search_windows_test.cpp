@@ -135,8 +135,15 @@ private slots:
         QVERIFY(printed.contains(QStringLiteral("件数 1件")));
     }
 
+    void a_double_click_opens_the_correction_in_the_entrys_year_data()
+    {
+        QTest::addColumn<bool>("fatal");
+        QTest::newRow("closed") << false;
+        QTest::newRow("a fatal failure") << true;
+    }
     void a_double_click_opens_the_correction_in_the_entrys_year()
     {
+        QFETCH(bool, fatal);
         WindowFixture f;
         three_years(f);
         form_kensaku w(f.context);
@@ -163,35 +170,18 @@ private slots:
         QCOMPARE(saved.entry_count, 2);
         auto* correction = w.findChild<form_syusei1*>();
         QVERIFY(correction);
+        if (fatal) {
+            // A correction window that must end the run takes the search window with it.
+            write_overfull_year(f, 2025);
+            correction->navigator->cmd_y_next->click();
+            QCOMPARE(f.prompts.fatal_messages, std::vector<std::string>{"メモリが足りません！"});
+            QTRY_VERIFY(!w.findChild<form_syusei1*>());
+            QTRY_VERIFY(!w.isVisible());
+            return;
+        }
         correction->close();
         QTRY_VERIFY(!w.findChild<form_syusei1*>());
         QCOMPARE(w.rows().rowCount(), 1);  // searched again
-    }
-
-    // A correction window that must end the run takes the search window with it.
-    void a_fatal_failure_in_the_correction_closes_the_search()
-    {
-        WindowFixture f;
-        three_years(f);
-        form_kensaku w(f.context);
-        w.show();
-        w.txt_tekiyo->setText(QStringLiteral("給料"));
-        w.cmd_kensaku->click();
-        int answered = 0;
-        f.dialogs.answer_window<form_input>([&answered](form_input& input) {
-            ++answered;
-            input.cmd_cansel->click();
-        });
-        w.open_correction(0);
-        QTRY_COMPARE(answered, 1);
-        auto* correction = w.findChild<form_syusei1*>();
-        QVERIFY(correction);
-        QCOMPARE(f.ledger.shown_year, 2024);
-        write_overfull_year(f, 2025);
-        correction->navigator->cmd_y_next->click();
-        QCOMPARE(f.prompts.fatal_messages, std::vector<std::string>{"メモリが足りません！"});
-        QTRY_VERIFY(!w.findChild<form_syusei1*>());
-        QTRY_VERIFY(!w.isVisible());
     }
 
     void years_come_from_the_sums_alone()

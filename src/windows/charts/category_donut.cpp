@@ -30,6 +30,15 @@ constexpr std::array<QRgb, 7> segment_colours = {0xFF1F4E79, 0xFFF4B183, 0xFF2E7
 
 QColor segment_colour(size_t index) { return QColor::fromRgb(segment_colours[index % segment_colours.size()]); }
 
+// The colour of segment index of count. The ring closes on itself, so a last segment whose colour
+// came round to the first one's takes a light one instead.
+size_t colour_of(size_t index, size_t count)
+{
+    if (count > 1 && index == count - 1 && index % segment_colours.size() == 0)
+        return 3;
+    return index;
+}
+
 QString share_caption(const DonutSegment& segment)
 {
     if (!segment.share)
@@ -38,6 +47,12 @@ QString share_caption(const DonutSegment& segment)
 }
 
 QString amount_caption(int64_t amount) { return amount_text(amount, AmountMask::grouped) + QStringLiteral("円"); }
+
+// A category "その他" holds, as its list and its tooltip name it: "日用品　300円".
+QString gathered_caption(const SettlementRow& row)
+{
+    return utf8_text(row.name) + QStringLiteral("　") + amount_caption(row.amount);
+}
 
 void fill_segment(QPainter& painter, const QPainterPath& shape, const DonutSegment& segment, size_t index)
 {
@@ -107,8 +122,7 @@ void CategoryDonut::list_other(const DonutSegment& other, const QPoint& at)
     m_other_menu->clear();
     for (size_t row : other.rows) {
         const SettlementRow& gathered = m_rows[row];
-        QAction* entry = m_other_menu->addAction(utf8_text(gathered.name) + QStringLiteral("　") +
-                                                 amount_caption(gathered.amount));
+        QAction* entry = m_other_menu->addAction(gathered_caption(gathered));
         connect(entry, &QAction::triggered, this, [this, row] { emit row_clicked(static_cast<int>(row)); });
     }
     m_other_menu->popup(at);
@@ -212,12 +226,12 @@ void CategoryDonut::draw_ring(QPainter& painter, const Layout& layout) const
         shape.arcTo(outer, start, -pieces[i].sweep);
         shape.arcTo(inner, start - pieces[i].sweep, pieces[i].sweep);
         shape.closeSubpath();
-        fill_segment(painter, shape, m_segments[i], i);
+        fill_segment(painter, shape, m_segments[i], colour_of(i, m_segments.size()));
         if (m_segments.size() > 1)
             painter.strokePath(shape, QPen(Qt::white, 2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
         if (pieces[i].sweep < least_labelled_sweep)
             continue;
-        painter.setPen(text_on(m_segments[i], i));
+        painter.setPen(text_on(m_segments[i], colour_of(i, m_segments.size())));
         draw_centred(painter, share_caption(m_segments[i]),
                      on_circle(layout.centre, (layout.outer + layout.inner) / 2, pieces[i].start + pieces[i].sweep / 2));
     }
@@ -237,7 +251,7 @@ void CategoryDonut::draw_legend(QPainter& painter, const Layout& layout) const
         const qreal baseline = row.center().y() + metrics.ascent() / 2 - 1;
         QPainterPath swatch;
         swatch.addRect(QRectF(row.left(), std::round(row.center().y() - box / 2), box, box));
-        fill_segment(painter, swatch, m_segments[i], i);
+        fill_segment(painter, swatch, m_segments[i], colour_of(i, m_segments.size()));
         painter.strokePath(swatch, QPen(chart_ink::axis, 1));
 
         painter.setPen(chart_ink::text);
@@ -269,7 +283,7 @@ bool CategoryDonut::event(QEvent* event)
                   QStringLiteral("  ") + share_caption(segment);
     if (segment.other) {
         for (size_t row : segment.rows)
-            tip += QStringLiteral("\n　") + utf8_text(m_rows[row].name) + QStringLiteral("　") + amount_caption(m_rows[row].amount);
+            tip += QStringLiteral("\n　") + gathered_caption(m_rows[row]);
     }
     QToolTip::showText(help->globalPos(), tip, this);
     return true;

@@ -2,7 +2,8 @@
 // side of the year switch. Every selection change, by the user, a button or the code, loads the
 // fiscal year of the new position through switch_year and falls back to the last good position when
 // that fails; then period_shown tells the window to redraw from the loaded year. The lists and the
-// switch are the core's; this only shows them and reports failures through Dialogs.
+// switch are the core's; this only shows them and reports failures through Dialogs. A fatal failure
+// ends the run as every window does (end_run).
 #pragma once
 
 #include <QWidget>

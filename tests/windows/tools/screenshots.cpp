@@ -28,6 +28,7 @@
 #include "storage/statement_settings.h"
 #include "storage/year_file.h"
 #include "windows/app_context.h"
+#include "windows/charts/month_bar_chart.h"
 #include "windows/charts/table_chart_stack.h"
 #include "windows/form_aridaka.h"
 #include "windows/form_bank.h"
@@ -355,6 +356,8 @@ int main(int argc, char* argv[])
         form_tuki tuki(context);
         tuki.pages->opt_graph->click();
         shoot(&tuki, QStringLiteral("form_tuki_chart"));
+        // "画像として保存" writes this: the chart under its title and period.
+        tuki.chart->image(1, tuki.pages->image_heading()).save(g_folder + QStringLiteral("/form_tuki_chart_image.png"));
     }
     for (int16_t yearly : {int16_t(0), int16_t(-1)}) {
         form_kessan kessan(context, yearly);
