@@ -8,6 +8,7 @@
 
 #include "actions/restore_from_backup.h"
 #include "storage/daily_backup.h"
+#include "windows/ui/accessible_name.h"
 #include "windows/ui/path_text.h"
 #include "windows/ui/style.h"
 
@@ -74,6 +75,11 @@ form_restore::form_restore(AppContext& context, QWidget* parent) : ViewWindow(pa
     lv_changes->setHeaderLabels(
         {QStringLiteral("年度"), QStringLiteral("今"), QStringLiteral("戻した後"), QStringLiteral("変わること")});
     lv_changes->setMinimumHeight(140);
+    auto* changes_caption = new QLabel(QStringLiteral("選んだバックアップに戻すと"), this);
+    caption->setBuddy(lv_sets);
+    changes_caption->setBuddy(lv_changes);
+    set_spoken_name(lv_sets, QStringLiteral("バックアップの一覧"));
+    set_spoken_name(lv_changes, QStringLiteral("戻すと変わること"));
     lbl_files = new QLabel(this);
     lbl_files->setWordWrap(true);
     cmd_restore = new QPushButton(QStringLiteral("このバックアップに戻す"), this);
@@ -91,7 +97,7 @@ form_restore::form_restore(AppContext& context, QWidget* parent) : ViewWindow(pa
     style::set_window_layout(layout);
     layout->addWidget(caption);
     layout->addWidget(lv_sets);
-    layout->addWidget(new QLabel(QStringLiteral("選んだバックアップに戻すと"), this));
+    layout->addWidget(changes_caption);
     layout->addWidget(lv_changes);
     layout->addWidget(lbl_files);
     layout->addLayout(buttons);

@@ -337,6 +337,7 @@ private slots:
             {"form_meisai_settei", "form_meisai_settei"},
             {"form_msgbox", "form_msgbox"},
             {"form_print", "form_print"},
+            {"form_restore", "form_restore"},
             {"form_start", "form_start"},
             {"form_suii", "form_suii"},
             {"form_suii(グラフ)", "trend-chart"},

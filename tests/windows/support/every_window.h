@@ -34,6 +34,7 @@
 #include "windows/form_multi.h"
 #include "windows/form_multi_add.h"
 #include "windows/form_print.h"
+#include "windows/form_restore.h"
 #include "windows/form_start.h"
 #include "windows/form_suii.h"
 #include "windows/form_syusei1.h"
@@ -111,6 +112,7 @@ public:
         add("form_msgbox", std::make_unique<form_msgbox>(m_f.ledger, owner))
             ->lbl_msg->setText(QStringLiteral("ファイル2026.zmoは異常です！"));
         add("form_print", std::make_unique<form_print>(c, PrintRequest{report_holdings, 0, 0}, owner));
+        add("form_restore", std::make_unique<form_restore>(c, owner));
         add("form_start", std::make_unique<form_start>(owner));
         add("form_suii", std::make_unique<form_suii>(c));
         add_chart("form_suii", std::make_unique<form_suii>(c));
