@@ -185,8 +185,7 @@ void form_restore::cmd_restore_Click()
                                    path_text(join_path(join_path(m_context.data_folder, backup_folder_name), done.kept_as));
     switch (done.result.outcome) {
     case Outcome::must_end:
-        m_context.must_end = true;
-        close();
+        end_run(m_context, this);
         return;
     case Outcome::refused:
         m_context.dialogs.message(this, QString::fromStdString(done.result.reason), Dialogs::Icon::stop);

@@ -109,7 +109,7 @@ public:
         add("form_meisai", std::make_unique<form_meisai>(c));
         add("form_meisai_kisoku", std::make_unique<form_meisai_kisoku>(c, std::vector<StatementRule>{}, owner));
         add("form_meisai_settei", std::make_unique<form_meisai_settei>(m_f.ledger, m_f.dialogs, StatementPresets{}, owner));
-        add("form_msgbox", std::make_unique<form_msgbox>(m_f.ledger, owner))
+        add("form_msgbox", std::make_unique<form_msgbox>(owner))
             ->lbl_msg->setText(QStringLiteral("ファイル2026.zmoは異常です！"));
         add("form_print", std::make_unique<form_print>(c, PrintRequest{report_holdings, 0, 0}, owner));
         add("form_restore", std::make_unique<form_restore>(c, owner));
