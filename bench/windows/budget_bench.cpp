@@ -11,7 +11,7 @@
 #include "support/ledger_builder.h"
 #include "windows/app_context.h"
 #include "windows/form_kessan.h"
-#include "windows/ui/qt_dialogs.h"
+#include "windows/ui/dialogs/qt_dialogs.h"
 
 using namespace tavelo;
 

@@ -16,8 +16,8 @@
 #include "windows/app_context.h"
 #include "windows/form_itiran.h"
 #include "windows/form_syusei1.h"
-#include "windows/ui/qt_dialogs.h"
-#include "windows/ui/style.h"
+#include "windows/ui/dialogs/qt_dialogs.h"
+#include "windows/ui/look/style.h"
 
 using namespace tavelo;
 

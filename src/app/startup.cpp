@@ -12,12 +12,12 @@
 #include "storage/recovery.h"
 #include "windows/app_context.h"
 #include "windows/form_menu.h"
-#include "windows/ui/brand.h"
-#include "windows/ui/help.h"
-#include "windows/ui/path_text.h"
-#include "windows/ui/preferences.h"
-#include "windows/ui/qt_dialogs.h"
-#include "windows/ui/style.h"
+#include "windows/ui/look/brand.h"
+#include "windows/ui/keys/help.h"
+#include "windows/ui/dialogs/path_text.h"
+#include "windows/ui/dialogs/preferences.h"
+#include "windows/ui/dialogs/qt_dialogs.h"
+#include "windows/ui/look/style.h"
 #include "windows/window_prompts.h"
 
 namespace tavelo {

@@ -9,7 +9,7 @@
 #include "storage/files.h"
 #include "storage/prompts.h"
 #include "storage/storage_context.h"
-#include "windows/ui/dialogs.h"
+#include "windows/ui/dialogs/dialogs.h"
 
 class QWidget;
 

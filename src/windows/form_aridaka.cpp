@@ -12,10 +12,10 @@
 #include "ledger/cash_count.h"
 #include "reports/print_request.h"
 #include "windows/print_launcher.h"
-#include "windows/ui/amount_box.h"
-#include "windows/ui/cell_text.h"
-#include "windows/ui/posting_messages.h"
-#include "windows/ui/style.h"
+#include "windows/ui/widgets/amount_box.h"
+#include "windows/ui/models/cell_text.h"
+#include "windows/ui/changes/posting_messages.h"
+#include "windows/ui/look/style.h"
 
 namespace tavelo {
 

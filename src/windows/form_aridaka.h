@@ -10,7 +10,7 @@
 
 #include "reports/summary_rows.h"
 #include "windows/app_context.h"
-#include "windows/ui/view_window.h"
+#include "windows/ui/widgets/view_window.h"
 
 class QLabel;
 class QPushButton;

@@ -15,9 +15,9 @@
 #include "reports/print_request.h"
 #include "reports/selection_sums.h"
 #include "windows/print_launcher.h"
-#include "windows/ui/list_view.h"
-#include "windows/ui/style.h"
-#include "windows/ui/view_window.h"
+#include "windows/ui/widgets/list_view.h"
+#include "windows/ui/look/style.h"
+#include "windows/ui/widgets/view_window.h"
 
 namespace tavelo {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "windows/app_context.h"
-#include "windows/ui/row_table_model.h"
+#include "windows/ui/models/row_table_model.h"
 
 class QAction;
 class QLabel;

@@ -10,13 +10,13 @@
 #include "ledger/calendar.h"
 #include "reports/budget_rows.h"
 #include "windows/form_multi.h"
-#include "windows/ui/amount_box.h"
-#include "windows/ui/byte_limited_edit.h"
-#include "windows/ui/date_picker.h"
-#include "windows/ui/focus_return.h"
-#include "windows/ui/name_combo.h"
-#include "windows/ui/posting_messages.h"
-#include "windows/ui/style.h"
+#include "windows/ui/widgets/amount_box.h"
+#include "windows/ui/widgets/byte_limited_edit.h"
+#include "windows/ui/widgets/date_picker.h"
+#include "windows/ui/keys/focus_return.h"
+#include "windows/ui/widgets/name_combo.h"
+#include "windows/ui/changes/posting_messages.h"
+#include "windows/ui/look/style.h"
 
 namespace tavelo {
 

@@ -10,7 +10,7 @@
 #include "actions/correction_link.h"
 #include "ledger/entry_input.h"
 #include "windows/app_context.h"
-#include "windows/ui/posting_messages.h"
+#include "windows/ui/changes/posting_messages.h"
 
 class QLabel;
 class QPushButton;

@@ -7,8 +7,8 @@
 
 #include "reports/list_rows.h"
 #include "windows/app_context.h"
-#include "windows/ui/row_table_model.h"
-#include "windows/ui/view_window.h"
+#include "windows/ui/models/row_table_model.h"
+#include "windows/ui/widgets/view_window.h"
 
 class QAction;
 class QComboBox;

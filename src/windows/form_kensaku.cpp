@@ -16,10 +16,10 @@
 #include "storage/year_file.h"
 #include "windows/form_syusei1.h"
 #include "windows/print_launcher.h"
-#include "windows/ui/cell_text.h"
-#include "windows/ui/export_file.h"
-#include "windows/ui/list_view.h"
-#include "windows/ui/style.h"
+#include "windows/ui/models/cell_text.h"
+#include "windows/ui/dialogs/export_file.h"
+#include "windows/ui/widgets/list_view.h"
+#include "windows/ui/look/style.h"
 
 namespace tavelo {
 

@@ -20,10 +20,10 @@
 #include "windows/charts/table_chart_stack.h"
 #include "windows/form_detail.h"
 #include "windows/print_launcher.h"
-#include "windows/ui/accessible_name.h"
-#include "windows/ui/list_view.h"
-#include "windows/ui/period_navigator.h"
-#include "windows/ui/style.h"
+#include "windows/ui/widgets/accessible_name.h"
+#include "windows/ui/widgets/list_view.h"
+#include "windows/ui/widgets/period_navigator.h"
+#include "windows/ui/look/style.h"
 
 namespace tavelo {
 

@@ -7,8 +7,8 @@
 #include <QVBoxLayout>
 
 #include "ledger/ledger.h"
-#include "windows/ui/byte_limited_edit.h"
-#include "windows/ui/style.h"
+#include "windows/ui/widgets/byte_limited_edit.h"
+#include "windows/ui/look/style.h"
 
 namespace tavelo {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "windows/ui/fixed_dialog.h"
+#include "windows/ui/widgets/fixed_dialog.h"
 
 class QLabel;
 class QPushButton;

@@ -13,12 +13,12 @@
 #include "ledger/text_encoding.h"
 #include "windows/form_meisai_kisoku.h"
 #include "windows/form_meisai_settei.h"
-#include "windows/ui/path_text.h"
-#include "windows/ui/posting_messages.h"
-#include "windows/ui/save_now.h"
-#include "windows/ui/statement_kind_delegate.h"
-#include "windows/ui/statement_preview_model.h"
-#include "windows/ui/style.h"
+#include "windows/ui/dialogs/path_text.h"
+#include "windows/ui/changes/posting_messages.h"
+#include "windows/ui/changes/save_now.h"
+#include "windows/ui/models/statement_kind_delegate.h"
+#include "windows/ui/models/statement_preview_model.h"
+#include "windows/ui/look/style.h"
 
 namespace tavelo {
 

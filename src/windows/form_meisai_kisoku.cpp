@@ -12,11 +12,11 @@
 #include "ledger/batch.h"
 #include "ledger/entry_input.h"
 #include "storage/statement_settings.h"
-#include "windows/ui/byte_limited_edit.h"
-#include "windows/ui/cell_text.h"
-#include "windows/ui/name_combo.h"
-#include "windows/ui/save_now.h"
-#include "windows/ui/style.h"
+#include "windows/ui/widgets/byte_limited_edit.h"
+#include "windows/ui/models/cell_text.h"
+#include "windows/ui/widgets/name_combo.h"
+#include "windows/ui/changes/save_now.h"
+#include "windows/ui/look/style.h"
 
 namespace tavelo {
 

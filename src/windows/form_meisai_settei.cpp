@@ -15,10 +15,10 @@
 
 #include "ledger/entry_input.h"
 #include "ledger/statement_values.h"
-#include "windows/ui/dialogs.h"
-#include "windows/ui/name_combo.h"
-#include "windows/ui/statement_rows_model.h"
-#include "windows/ui/style.h"
+#include "windows/ui/dialogs/dialogs.h"
+#include "windows/ui/widgets/name_combo.h"
+#include "windows/ui/models/statement_rows_model.h"
+#include "windows/ui/look/style.h"
 
 namespace tavelo {
 

@@ -23,10 +23,10 @@
 #include "windows/form_teiki.h"
 #include "windows/form_teiki_due.h"
 #include "windows/form_yosan.h"
-#include "windows/ui/brand.h"
-#include "windows/ui/focus_return.h"
-#include "windows/ui/save_now.h"
-#include "windows/ui/style.h"
+#include "windows/ui/look/brand.h"
+#include "windows/ui/keys/focus_return.h"
+#include "windows/ui/changes/save_now.h"
+#include "windows/ui/look/style.h"
 
 namespace tavelo {
 

@@ -4,8 +4,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "windows/ui/dialogs.h"
-#include "windows/ui/style.h"
+#include "windows/ui/dialogs/dialogs.h"
+#include "windows/ui/look/style.h"
 
 namespace tavelo {
 

@@ -18,12 +18,12 @@
 #include "reports/budget_rows.h"
 #include "storage/csv_import.h"
 #include "windows/form_multi_add.h"
-#include "windows/ui/accessible_name.h"
-#include "windows/ui/date_picker.h"
-#include "windows/ui/list_row_delegate.h"
-#include "windows/ui/name_combo.h"
-#include "windows/ui/posting_messages.h"
-#include "windows/ui/style.h"
+#include "windows/ui/widgets/accessible_name.h"
+#include "windows/ui/widgets/date_picker.h"
+#include "windows/ui/models/list_row_delegate.h"
+#include "windows/ui/widgets/name_combo.h"
+#include "windows/ui/changes/posting_messages.h"
+#include "windows/ui/look/style.h"
 
 namespace tavelo {
 

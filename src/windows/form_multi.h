@@ -14,7 +14,7 @@
 #include "ledger/batch.h"
 #include "ledger/entry_input.h"
 #include "windows/app_context.h"
-#include "windows/ui/posting_messages.h"
+#include "windows/ui/changes/posting_messages.h"
 
 class QAction;
 class QCheckBox;

@@ -3,10 +3,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "windows/ui/amount_box.h"
-#include "windows/ui/byte_limited_edit.h"
-#include "windows/ui/name_combo.h"
-#include "windows/ui/style.h"
+#include "windows/ui/widgets/amount_box.h"
+#include "windows/ui/widgets/byte_limited_edit.h"
+#include "windows/ui/widgets/name_combo.h"
+#include "windows/ui/look/style.h"
 
 namespace tavelo {
 

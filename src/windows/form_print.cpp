@@ -18,7 +18,7 @@
 #include "reports/print_request.h"
 #include "reports/reports.h"
 #include "windows/print/report_files.h"
-#include "windows/ui/style.h"
+#include "windows/ui/look/style.h"
 
 namespace tavelo {
 

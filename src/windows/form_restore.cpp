@@ -8,9 +8,9 @@
 
 #include "actions/restore_from_backup.h"
 #include "storage/daily_backup.h"
-#include "windows/ui/accessible_name.h"
-#include "windows/ui/path_text.h"
-#include "windows/ui/style.h"
+#include "windows/ui/widgets/accessible_name.h"
+#include "windows/ui/dialogs/path_text.h"
+#include "windows/ui/look/style.h"
 
 namespace tavelo {
 

@@ -7,7 +7,7 @@
 
 #include "storage/backup_restore.h"
 #include "windows/app_context.h"
-#include "windows/ui/view_window.h"
+#include "windows/ui/widgets/view_window.h"
 
 class QLabel;
 class QPushButton;

@@ -9,7 +9,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "windows/ui/style.h"
+#include "windows/ui/look/style.h"
 
 namespace tavelo {
 

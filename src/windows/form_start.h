@@ -3,7 +3,7 @@
 #pragma once
 
 #include "storage/prompts.h"
-#include "windows/ui/fixed_dialog.h"
+#include "windows/ui/widgets/fixed_dialog.h"
 
 class QComboBox;
 class QLabel;

@@ -12,11 +12,11 @@
 #include "windows/charts/month_bar_chart.h"
 #include "windows/charts/table_chart_stack.h"
 #include "windows/print_launcher.h"
-#include "windows/ui/accessible_name.h"
-#include "windows/ui/cell_text.h"
-#include "windows/ui/export_file.h"
-#include "windows/ui/list_view.h"
-#include "windows/ui/style.h"
+#include "windows/ui/widgets/accessible_name.h"
+#include "windows/ui/models/cell_text.h"
+#include "windows/ui/dialogs/export_file.h"
+#include "windows/ui/widgets/list_view.h"
+#include "windows/ui/look/style.h"
 
 namespace tavelo {
 

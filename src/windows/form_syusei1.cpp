@@ -10,10 +10,10 @@
 #include "actions/entry_posting.h"
 #include "ledger/calendar.h"
 #include "ledger/posting.h"
-#include "windows/ui/list_view.h"
-#include "windows/ui/period_navigator.h"
-#include "windows/ui/posting_messages.h"
-#include "windows/ui/style.h"
+#include "windows/ui/widgets/list_view.h"
+#include "windows/ui/widgets/period_navigator.h"
+#include "windows/ui/changes/posting_messages.h"
+#include "windows/ui/look/style.h"
 
 namespace tavelo {
 

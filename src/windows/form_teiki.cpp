@@ -10,7 +10,7 @@
 #include "storage/recurring_file.h"
 #include "windows/form_teiki_due.h"
 #include "windows/form_teiki_edit.h"
-#include "windows/ui/posting_messages.h"
+#include "windows/ui/changes/posting_messages.h"
 
 namespace tavelo {
 

@@ -8,8 +8,8 @@
 
 #include "ledger/text.h"
 #include "storage/recurring_file.h"
-#include "windows/ui/posting_messages.h"
-#include "windows/ui/style.h"
+#include "windows/ui/changes/posting_messages.h"
+#include "windows/ui/look/style.h"
 
 namespace tavelo {
 

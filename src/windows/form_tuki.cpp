@@ -13,10 +13,10 @@
 #include "windows/charts/month_bar_chart.h"
 #include "windows/charts/table_chart_stack.h"
 #include "windows/print_launcher.h"
-#include "windows/ui/accessible_name.h"
-#include "windows/ui/cell_text.h"
-#include "windows/ui/period_navigator.h"
-#include "windows/ui/style.h"
+#include "windows/ui/widgets/accessible_name.h"
+#include "windows/ui/models/cell_text.h"
+#include "windows/ui/widgets/period_navigator.h"
+#include "windows/ui/look/style.h"
 
 namespace tavelo {
 

@@ -16,11 +16,11 @@
 #include "storage/budget_file.h"
 #include "storage/daily_backup.h"
 #include "windows/print_launcher.h"
-#include "windows/ui/amount_box.h"
-#include "windows/ui/list_view.h"
-#include "windows/ui/path_text.h"
-#include "windows/ui/period_navigator.h"
-#include "windows/ui/style.h"
+#include "windows/ui/widgets/amount_box.h"
+#include "windows/ui/widgets/list_view.h"
+#include "windows/ui/dialogs/path_text.h"
+#include "windows/ui/widgets/period_navigator.h"
+#include "windows/ui/look/style.h"
 
 namespace tavelo {
 

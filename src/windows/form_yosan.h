@@ -10,8 +10,8 @@
 #include "ledger/budget.h"
 #include "reports/budget_rows.h"
 #include "windows/app_context.h"
-#include "windows/ui/row_table_model.h"
-#include "windows/ui/view_window.h"
+#include "windows/ui/models/row_table_model.h"
+#include "windows/ui/widgets/view_window.h"
 
 class QComboBox;
 class QLabel;

@@ -5,7 +5,7 @@
 #include "windows/form_mainbank.h"
 #include "windows/form_msgbox.h"
 #include "windows/form_start.h"
-#include "windows/ui/dialogs.h"
+#include "windows/ui/dialogs/dialogs.h"
 
 namespace tavelo {
 

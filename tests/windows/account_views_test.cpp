@@ -16,9 +16,9 @@
 #include "support/review_windows.h"
 #include "windows/form_aridaka.h"
 #include "windows/form_bank.h"
-#include "windows/ui/amount_box.h"
-#include "windows/ui/list_view.h"
-#include "windows/ui/period_navigator.h"
+#include "windows/ui/widgets/amount_box.h"
+#include "windows/ui/widgets/list_view.h"
+#include "windows/ui/widgets/period_navigator.h"
 
 using namespace tavelo;
 using namespace tavelo::test_support;

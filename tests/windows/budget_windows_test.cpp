@@ -17,12 +17,12 @@
 #include "windows/form_menu.h"
 #include "windows/form_tuki.h"
 #include "windows/form_yosan.h"
-#include "windows/ui/amount_box.h"
-#include "windows/ui/byte_limited_edit.h"
-#include "windows/ui/date_picker.h"
-#include "windows/ui/list_view.h"
-#include "windows/ui/name_combo.h"
-#include "windows/ui/period_navigator.h"
+#include "windows/ui/widgets/amount_box.h"
+#include "windows/ui/widgets/byte_limited_edit.h"
+#include "windows/ui/widgets/date_picker.h"
+#include "windows/ui/widgets/list_view.h"
+#include "windows/ui/widgets/name_combo.h"
+#include "windows/ui/widgets/period_navigator.h"
 
 using namespace tavelo;
 using namespace tavelo::test_support;

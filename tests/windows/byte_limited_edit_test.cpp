@@ -5,7 +5,7 @@
 #include <QtTest>
 
 #include "support/scripted_dialogs.h"
-#include "windows/ui/byte_limited_edit.h"
+#include "windows/ui/widgets/byte_limited_edit.h"
 
 using tavelo::ByteLimitedEdit;
 using tavelo::test_support::ScriptedDialogs;

@@ -27,14 +27,14 @@
 #include "windows/form_input.h"
 #include "windows/form_menu.h"
 #include "windows/form_multi.h"
-#include "windows/ui/amount_box.h"
-#include "windows/ui/byte_limited_edit.h"
-#include "windows/ui/date_picker.h"
-#include "windows/ui/help.h"
-#include "windows/ui/help_window.h"
-#include "windows/ui/qt_dialogs.h"
-#include "windows/ui/style.h"
-#include "windows/ui/view_window.h"
+#include "windows/ui/widgets/amount_box.h"
+#include "windows/ui/widgets/byte_limited_edit.h"
+#include "windows/ui/widgets/date_picker.h"
+#include "windows/ui/keys/help.h"
+#include "windows/ui/keys/help_window.h"
+#include "windows/ui/dialogs/qt_dialogs.h"
+#include "windows/ui/look/style.h"
+#include "windows/ui/widgets/view_window.h"
 
 using namespace tavelo;
 using namespace tavelo::test_support;

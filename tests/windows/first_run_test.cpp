@@ -10,7 +10,7 @@
 #include "windows/form_mainbank.h"
 #include "windows/form_msgbox.h"
 #include "windows/form_start.h"
-#include "windows/ui/byte_limited_edit.h"
+#include "windows/ui/widgets/byte_limited_edit.h"
 #include "windows/window_prompts.h"
 
 using namespace tavelo;

@@ -14,12 +14,12 @@
 #include "support/entry_windows.h"
 #include "windows/form_input.h"
 #include "windows/form_multi.h"
-#include "windows/ui/amount_box.h"
-#include "windows/ui/byte_limited_edit.h"
-#include "windows/ui/date_picker.h"
-#include "windows/ui/name_combo.h"
-#include "windows/ui/popup_combo.h"
-#include "windows/ui/style.h"
+#include "windows/ui/widgets/amount_box.h"
+#include "windows/ui/widgets/byte_limited_edit.h"
+#include "windows/ui/widgets/date_picker.h"
+#include "windows/ui/widgets/name_combo.h"
+#include "windows/ui/widgets/popup_combo.h"
+#include "windows/ui/look/style.h"
 
 using namespace tavelo;
 using namespace tavelo::test_support;

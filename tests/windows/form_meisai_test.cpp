@@ -20,10 +20,10 @@
 #include "windows/form_meisai.h"
 #include "windows/form_meisai_kisoku.h"
 #include "windows/form_meisai_settei.h"
-#include "windows/ui/byte_limited_edit.h"
-#include "windows/ui/name_combo.h"
-#include "windows/ui/popup_combo.h"
-#include "windows/ui/statement_preview_model.h"
+#include "windows/ui/widgets/byte_limited_edit.h"
+#include "windows/ui/widgets/name_combo.h"
+#include "windows/ui/widgets/popup_combo.h"
+#include "windows/ui/models/statement_preview_model.h"
 
 using namespace tavelo;
 using namespace tavelo::test_support;

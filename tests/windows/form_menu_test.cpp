@@ -22,8 +22,8 @@
 #include "windows/form_meisai.h"
 #include "windows/form_menu.h"
 #include "windows/form_start.h"
-#include "windows/ui/help.h"
-#include "windows/ui/qt_dialogs.h"
+#include "windows/ui/keys/help.h"
+#include "windows/ui/dialogs/qt_dialogs.h"
 
 using namespace tavelo;
 using tavelo::test_support::EveryWindow;

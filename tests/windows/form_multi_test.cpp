@@ -11,8 +11,8 @@
 #include "storage/files.h"
 #include "storage/year_file.h"
 #include "support/batch_window.h"
-#include "windows/ui/date_picker.h"
-#include "windows/ui/list_row_delegate.h"
+#include "windows/ui/widgets/date_picker.h"
+#include "windows/ui/models/list_row_delegate.h"
 
 using namespace tavelo;
 using namespace tavelo::test_support;

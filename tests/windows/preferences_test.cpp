@@ -11,8 +11,8 @@
 #include "windows/charts/table_chart_stack.h"
 #include "windows/form_kessan.h"
 #include "windows/form_tuki.h"
-#include "windows/ui/preferences.h"
-#include "windows/ui/qt_dialogs.h"
+#include "windows/ui/dialogs/preferences.h"
+#include "windows/ui/dialogs/qt_dialogs.h"
 
 using namespace tavelo;
 using namespace tavelo::test_support;

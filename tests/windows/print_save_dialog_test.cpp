@@ -12,7 +12,7 @@
 
 #include "support/modal_answers.h"
 #include "windows/form_print.h"
-#include "windows/ui/qt_dialogs.h"
+#include "windows/ui/dialogs/qt_dialogs.h"
 
 using namespace tavelo;
 using tavelo::test_support::ModalAnswers;

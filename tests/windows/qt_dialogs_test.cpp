@@ -5,8 +5,8 @@
 #include <QtTest>
 
 #include "support/modal_answers.h"
-#include "windows/ui/qt_dialogs.h"
-#include "windows/ui/save_now.h"
+#include "windows/ui/dialogs/qt_dialogs.h"
+#include "windows/ui/changes/save_now.h"
 
 using namespace tavelo;
 using tavelo::test_support::ModalAnswers;

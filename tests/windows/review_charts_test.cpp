@@ -18,8 +18,8 @@
 #include "windows/form_detail.h"
 #include "windows/form_kessan.h"
 #include "windows/form_tuki.h"
-#include "windows/ui/list_view.h"
-#include "windows/ui/period_navigator.h"
+#include "windows/ui/widgets/list_view.h"
+#include "windows/ui/widgets/period_navigator.h"
 
 using namespace tavelo;
 using namespace tavelo::test_support;

@@ -18,9 +18,9 @@
 #include "windows/form_kensaku.h"
 #include "windows/form_suii.h"
 #include "windows/form_syusei1.h"
-#include "windows/ui/byte_limited_edit.h"
-#include "windows/ui/list_view.h"
-#include "windows/ui/period_navigator.h"
+#include "windows/ui/widgets/byte_limited_edit.h"
+#include "windows/ui/widgets/list_view.h"
+#include "windows/ui/widgets/period_navigator.h"
 
 using namespace tavelo;
 using namespace tavelo::test_support;

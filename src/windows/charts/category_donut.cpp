@@ -11,7 +11,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "windows/ui/cell_text.h"
+#include "windows/ui/models/cell_text.h"
 
 namespace tavelo {
 

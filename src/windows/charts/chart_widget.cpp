@@ -5,7 +5,7 @@
 #include <QPainterPath>
 #include <cmath>
 
-#include "windows/ui/style.h"
+#include "windows/ui/look/style.h"
 
 namespace tavelo {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "windows/ui/cell_text.h"
+#include "windows/ui/models/cell_text.h"
 
 namespace tavelo {
 

@@ -11,9 +11,9 @@
 #include "storage/files.h"
 #include "windows/app_context.h"
 #include "windows/charts/chart_widget.h"
-#include "windows/ui/preferences.h"
-#include "windows/ui/save_now.h"
-#include "windows/ui/style.h"
+#include "windows/ui/dialogs/preferences.h"
+#include "windows/ui/changes/save_now.h"
+#include "windows/ui/look/style.h"
 
 namespace tavelo {
 

@@ -9,11 +9,11 @@
 #include "support/entry_windows.h"
 #include "windows/form_multi.h"
 #include "windows/form_multi_add.h"
-#include "windows/ui/amount_box.h"
-#include "windows/ui/byte_limited_edit.h"
-#include "windows/ui/date_picker.h"
-#include "windows/ui/name_combo.h"
-#include "windows/ui/popup_combo.h"
+#include "windows/ui/widgets/amount_box.h"
+#include "windows/ui/widgets/byte_limited_edit.h"
+#include "windows/ui/widgets/date_picker.h"
+#include "windows/ui/widgets/name_combo.h"
+#include "windows/ui/widgets/popup_combo.h"
 
 namespace tavelo::test_support {
 

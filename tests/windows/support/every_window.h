@@ -43,8 +43,8 @@
 #include "windows/form_teiki_edit.h"
 #include "windows/form_tuki.h"
 #include "windows/form_yosan.h"
-#include "windows/ui/help_window.h"
-#include "windows/ui/period_navigator.h"
+#include "windows/ui/keys/help_window.h"
+#include "windows/ui/widgets/period_navigator.h"
 
 namespace tavelo::test_support {
 

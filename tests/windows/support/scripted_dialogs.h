@@ -10,7 +10,7 @@
 #include <deque>
 #include <functional>
 
-#include "windows/ui/dialogs.h"
+#include "windows/ui/dialogs/dialogs.h"
 
 namespace tavelo::test_support {
 
