@@ -417,11 +417,11 @@ YearFileBytes year_file_bytes(const Ledger& ledger)
         result.error = uncodable_year_message(ledger);
         return result;
     }
-    // Room for every record at its longest besides its description: quotes, separators and CR LF
-    // (12 bytes), the date (5: two_digits gives two characters) and four numbers (at most 6 + 6 + 6
+    // Room for every record at its longest besides its description: 45 bytes of quotes, commas and
+    // CR LF (11), the date (5: two_digits gives two characters) and four numbers (at most 6 + 6 + 6
     // + 11). Written through a pointer, then cut to what was written.
     std::string& out = result.bytes;
-    out.resize(encoded->size() + records * 46);
+    out.resize(encoded->size() + records * 45);
     char* p = out.data();
     size_t next = 0;
     for (int slot = 0; slot < 12; ++slot) {
