@@ -1,7 +1,9 @@
 #include "storage/year_records.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <functional>
 #include <limits>
 
 #include "ledger/calendar.h"
@@ -403,27 +405,45 @@ YearFileBytes year_file_bytes(const Ledger& ledger)
     // character holds the byte). The records are then put together from those bytes.
     // year_file_test checks that both give the same bytes.
     YearFileBytes result;
+    // Households write the same descriptions again and again: one seen lately (a small table by
+    // hash) is converted once, and the records that repeat it take the same bytes.
     std::string descriptions;
-    descriptions.reserve(static_cast<size_t>(ledger.entry_count) * 24);
-    size_t records = 0;
+    descriptions.reserve(static_cast<size_t>(ledger.entry_count) * 8);
+    std::vector<uint32_t> piece_of_record;
+    piece_of_record.reserve(static_cast<size_t>(ledger.entry_count));
+    std::array<std::pair<const std::string*, uint32_t>, 256> seen{};
+    uint32_t pieces = 0;
     for (int slot = 0; slot < 12; ++slot)
         for (int link = ledger.months[slot].head; link != 0; link = entry_at_link(ledger, link).next) {
-            append_escaped(descriptions, entry_at_link(ledger, link).description);
-            descriptions += '\n';
-            ++records;
+            const std::string& text = entry_at_link(ledger, link).description;
+            auto& last = seen[std::hash<std::string>{}(text) % seen.size()];
+            if (last.first == nullptr || *last.first != text) {
+                append_escaped(descriptions, text);
+                descriptions += '\n';
+                last = {&text, pieces++};
+            }
+            piece_of_record.push_back(last.second);
         }
     const std::optional<std::string> encoded = to_cp932(descriptions);
     if (!encoded) {
         result.error = uncodable_year_message(ledger);
         return result;
     }
-    // Room for every record at its longest besides its description: quotes, separators and CR LF
-    // (12 bytes), the date (5: two_digits gives two characters) and four numbers (at most 6 + 6 + 6
-    // + 11). Written through a pointer, then cut to what was written.
+    // Where each converted description begins; the next one's begin, less its LF, is its end.
+    std::vector<size_t> piece_begin{0};
+    piece_begin.reserve(pieces + 1);
+    for (size_t lf = encoded->find('\n'); lf != std::string::npos; lf = encoded->find('\n', lf + 1))
+        piece_begin.push_back(lf + 1);
+    // Room for every record at its longest: its description, and 45 bytes of quotes, commas and CR
+    // LF (11), the date (5: two_digits gives two characters) and four numbers (at most 6 + 6 + 6 +
+    // 11). Written through a pointer, then cut to what was written.
+    size_t room = 0;
+    for (const uint32_t piece : piece_of_record)
+        room += piece_begin[piece + 1] - piece_begin[piece] - 1 + 45;
     std::string& out = result.bytes;
-    out.resize(encoded->size() + records * 46);
+    out.resize(room);
     char* p = out.data();
-    size_t next = 0;
+    size_t record = 0;
     for (int slot = 0; slot < 12; ++slot) {
         const std::string month = two_digits(month_of_slot(ledger, slot));
         for (int link = ledger.months[slot].head; link != 0;) {
@@ -437,10 +457,9 @@ YearFileBytes year_file_bytes(const Ledger& ledger)
             *p++ = '/';
             p = std::copy(day.begin(), day.end(), p);
             p = std::copy_n("\",\"", 3, p);
-            const size_t end = encoded->find('\n', next);
-            p = std::copy(encoded->begin() + static_cast<std::ptrdiff_t>(next),
-                          encoded->begin() + static_cast<std::ptrdiff_t>(end), p);
-            next = end + 1;
+            const uint32_t piece = piece_of_record[record++];
+            p = std::copy(encoded->begin() + static_cast<std::ptrdiff_t>(piece_begin[piece]),
+                          encoded->begin() + static_cast<std::ptrdiff_t>(piece_begin[piece + 1] - 1), p);
             p = std::copy_n("\",", 2, p);
             p = put_number(p, entry.kind);
             *p++ = ',';

@@ -343,10 +343,12 @@ TEST(SaveYear, AYenSignIsEscapedLikeTheBackslashItsByteIs)
 TEST(YearFileBytes, AreTheYearTextEncodedWhateverTheDescriptions)
 {
     // The bytes are put together without the text: every escape, a ¥, line breaks, 0x5C trail
-    // bytes and half-width katakana must come out as the text encoded would have them.
+    // bytes and half-width katakana must come out as the text encoded would have them, and so must
+    // a description that repeats one before it.
     Ledger ledger = year_of_every_kind();
     const char* descriptions[] = {"abc¥", "¥n次", "上\r\n下", "前\r後", "前\n後", "\"引用\"", "a\\b",
-                                  "ｶﾞｽ代,電気代", "ATM", "表計算ソフト代", "－～∥"};
+                                  "ｶﾞｽ代,電気代", "ATM", "表計算ソフト代", "－～∥",
+                                  "¥n次", "表計算ソフト代", "ATM"};
     for (int day = 1; const char* description : descriptions) {
         ASSERT_TRUE(insert_entry(ledger, 1 + day % 12, entry(day, 2, 100 * day, 1, 0, description), true).ok());
         ++day;
