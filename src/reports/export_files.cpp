@@ -105,34 +105,35 @@ struct Accounts {
     std::string from;
 };
 
-Accounts accounts_of(const Ledger& year, const SearchRow& row, int16_t account)
+Accounts accounts_of(const Ledger& year, const SearchNames& names, const SearchRow& row, int16_t account)
 {
+    const std::string_view category = names.category_of(row);
     switch (row.kind) {
     case kind_cash_income:
-        return {cash_account, "income:" + account_part(row.category_name)};
+        return {cash_account, "income:" + account_part(category)};
     case kind_cash_expense:
-        return {"expenses:" + account_part(row.category_name), cash_account};
+        return {"expenses:" + account_part(category), cash_account};
     case kind_deposit:
         return {bank_account(year, account), cash_account};
     case kind_withdrawal:
         return {cash_account, bank_account(year, account)};
     case kind_bank_income:
-        return {bank_account(year, account), "income:" + account_part(row.category_name)};
+        return {bank_account(year, account), "income:" + account_part(category)};
     case kind_bank_expense:
-        return {"expenses:" + account_part(row.category_name), bank_account(year, account)};
+        return {"expenses:" + account_part(category), bank_account(year, account)};
     }
     return {};
 }
 
 }  // namespace
 
-ExportBytes entries_csv(const std::vector<SearchRow>& rows, CsvEncoding encoding)
+ExportBytes entries_csv(const std::vector<SearchRow>& rows, const SearchNames& names, CsvEncoding encoding)
 {
     std::string text = "年度,日付,摘要,種別,分類,金融機関,金額\r\n";
     for (const SearchRow& row : rows) {
         text += std::to_string(row.fiscal_year) + "," + iso_date(row.date) + "," + csv_cell(row.description) + "," +
-                std::string(kind_text(row.kind)) + "," + csv_cell(row.category_name) + "," +
-                csv_cell(row.account_name) + "," + std::to_string(row.amount) + "\r\n";
+                std::string(kind_text(row.kind)) + "," + csv_cell(names.category_of(row)) + "," +
+                csv_cell(names.account_of(row)) + "," + std::to_string(row.amount) + "\r\n";
     }
     switch (encoding) {
     case CsvEncoding::utf8_bom:
@@ -163,13 +164,14 @@ std::string journal_text(const Ledger& year)
 {
     std::vector<SearchRow> rows;
     append_search_rows(year, {}, rows);
+    const SearchNames names = search_names(year);
     const int first_month = month_of_slot(year, 0);
     const Date first_day{calendar_year_of(year, year.shown_year, first_month), first_month, 1};
     std::string out = "; Tavelo " + fiscal_year_label(year, year.shown_year) + "\n\n";
     append_opening(year, first_day, out);
     for (const SearchRow& row : rows) {
         const EntryRecord& entry = entry_at_link(year, row.place.link);
-        const Accounts accounts = accounts_of(year, row, entry.account);
+        const Accounts accounts = accounts_of(year, names, row, entry.account);
         out += iso_date(row.date) + " " + journal_description(row.description) + "\n" +
                posting(accounts.to, row.amount) + posting(accounts.from, -int64_t{row.amount}) + "\n";
     }

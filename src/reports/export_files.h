@@ -25,7 +25,7 @@ struct ExportBytes {
 // One header line, then one line per row: 年度, 日付 (YYYY-MM-DD), 摘要, 種別, 分類, 金融機関 and
 // 金額 as a plain integer; CR LF after each line, quotes where a cell needs them. A text cell that a
 // spreadsheet would take for a formula (=, +, -, @ first) gets a leading apostrophe.
-ExportBytes entries_csv(const std::vector<SearchRow>& rows, CsvEncoding encoding);
+ExportBytes entries_csv(const std::vector<SearchRow>& rows, const SearchNames& names, CsvEncoding encoding);
 
 // The query for every entry of a period of fiscal_year: slot 0..11, or year_row for the whole year.
 SearchQuery period_query(const Ledger& ledger, int fiscal_year, int period);

@@ -102,22 +102,46 @@ struct YearFilter {
     }
 };
 
-std::string_view category_name(const Ledger& year, const EntryRecord& entry)
+int16_t category_number(const EntryRecord& entry)
 {
-    if (is_income_kind(entry.kind))
-        return year.income_categories[static_cast<size_t>(entry.category)].name;
-    if (is_expense_kind(entry.kind))
-        return year.expense_categories[static_cast<size_t>(entry.category)].name;
-    return {};
+    return is_income_kind(entry.kind) || is_expense_kind(entry.kind) ? entry.category : int16_t(-1);
 }
 
-std::string_view account_name(const Ledger& year, const EntryRecord& entry)
+int16_t account_number(const EntryRecord& entry) { return is_bank_kind(entry.kind) ? entry.account : int16_t(-1); }
+
+template <class Table>
+std::vector<std::string> names_of(const Table& table)
 {
-    return is_bank_kind(entry.kind) ? std::string_view(year.accounts[static_cast<size_t>(entry.account)].name)
-                                    : std::string_view();
+    std::vector<std::string> names;
+    names.reserve(table.size());
+    for (const auto& item : table)
+        names.push_back(item.name);
+    return names;
+}
+
+std::string_view name_at(const std::vector<std::string>& names, int16_t number)
+{
+    return number >= 0 && static_cast<size_t>(number) < names.size() ? std::string_view(names[static_cast<size_t>(number)])
+                                                                       : std::string_view();
 }
 
 }  // namespace
+
+std::string_view SearchNames::category_of(const SearchRow& row) const
+{
+    if (is_income_kind(row.kind))
+        return name_at(income_categories, row.category);
+    if (is_expense_kind(row.kind))
+        return name_at(expense_categories, row.category);
+    return {};
+}
+
+std::string_view SearchNames::account_of(const SearchRow& row) const { return name_at(accounts, row.account); }
+
+SearchNames search_names(const Ledger& ledger)
+{
+    return {names_of(ledger.income_categories), names_of(ledger.expense_categories), names_of(ledger.accounts)};
+}
 
 Ledger year_scratch(const Ledger& ledger)
 {
@@ -184,8 +208,8 @@ void append_rows(YearLedger& year, const SearchQuery& query, TextMatcher& text, 
                 // Made in place, every field at once: a row built and then moved costs twice.
                 const EntryPlace place{static_cast<int16_t>(slot), position, static_cast<int16_t>(link)};
                 rows.emplace_back(year.shown_year, place, date, entry.kind,
+                                  category_number(entry), account_number(entry),
                                   std::move(entry.description),  // a copy from a const year
-                                  std::string(category_name(year, entry)), std::string(account_name(year, entry)),
                                   entry.amount);
                 totals.add(entry.kind, entry.amount);
             }
@@ -216,6 +240,7 @@ SearchResult search_all_years(const Ledger& ledger, const SearchQuery& query, in
                               const YearLoader& load_year)
 {
     SearchResult result;
+    result.names = search_names(ledger);
     TextMatcher text(query.text);
     RowTotals totals;
     const YearRange range = search_years_of(ledger, query, last_year);
@@ -291,8 +316,8 @@ std::vector<std::string> search_report_lines(const SearchResult& result)
     for (const SearchRow& row : result.rows)
         lines.push_back(left_align(search_date_text(row.date), 11) +
                         left_align(row.description, description_max_bytes + 1) +
-                        left_align(kind_text(row.kind), 9) + left_align(row.category_name, name_max_bytes + 1) +
-                        left_align(row.account_name, name_max_bytes + 1) +
+                        left_align(kind_text(row.kind), 9) + left_align(result.names.category_of(row), name_max_bytes + 1) +
+                        left_align(result.names.account_of(row), name_max_bytes + 1) +
                         right_align(format_amount(row.amount), 12));
     lines.push_back("件数 " + format_amount(static_cast<int64_t>(result.rows.size())) + "件　入金合計 " +
                     format_amount(result.income_total) + "　出金合計 " + format_amount(result.expense_total));

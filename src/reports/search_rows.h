@@ -34,14 +34,28 @@ struct SearchRow {
     EntryPlace place;  // where the entry stands in its year, for the correction
     Date date;         // calendar date
     int16_t kind = 0;
+    // Row numbers into the name tables rather than the names: a search over every year may make a
+    // row of every entry, and two names a row would double what it holds.
+    int16_t category = -1;  // on the side of kind; -1 for kinds 3 and 4
+    int16_t account = -1;   // -1 for kinds 1 and 2
     std::string description;
-    std::string category_name;  // empty for kinds 3 and 4
-    std::string account_name;   // empty for kinds 1 and 2
     int32_t amount = 0;
 };
 
+// The names the rows' numbers stand for, copied from the definitions the search read.
+struct SearchNames {
+    std::vector<std::string> income_categories;
+    std::vector<std::string> expense_categories;
+    std::vector<std::string> accounts;
+
+    std::string_view category_of(const SearchRow& row) const;  // empty for kinds 3 and 4
+    std::string_view account_of(const SearchRow& row) const;   // empty for kinds 1 and 2
+};
+SearchNames search_names(const Ledger& ledger);
+
 struct SearchResult {
     std::vector<SearchRow> rows;  // oldest year first, each year in fiscal month and chain order
+    SearchNames names;
     // Money in (kinds 1, 5) and out (kinds 2, 6) of the rows; deposits and withdrawals move money
     // between cash and an account and count in neither.
     int64_t income_total = 0;

@@ -260,7 +260,7 @@ int run_multi_year_report(const std::vector<std::string>& args, const Clock& clo
         });
         for (const std::string& error : result.errors)
             err << program_name << ": " << error << '\n';
-        const int status = options.csv ? write_bytes(entries_csv(result.rows, options.encoding), options, out, err)
+        const int status = options.csv ? write_bytes(entries_csv(result.rows, result.names, options.encoding), options, out, err)
                                        : write_lines(search_report_lines(result), options, out, err);
         return result.errors.empty() ? status : exit_failure;
     }
@@ -277,7 +277,7 @@ int run_multi_year_report(const std::vector<std::string>& args, const Clock& clo
                            : year_row;
     std::vector<SearchRow> rows;
     append_search_rows(ledger, period_query(ledger, fiscal_year, period), rows);
-    return write_bytes(entries_csv(rows, options.encoding), options, out, err);
+    return write_bytes(entries_csv(rows, search_names(ledger), options.encoding), options, out, err);
 }
 
 std::string multi_year_usage()

@@ -27,7 +27,7 @@ namespace {
 
 const QString any_choice = QStringLiteral("（すべて）");
 
-QString search_cell(const SearchRow& row, int column)
+QString search_cell(const SearchNames& names, const SearchRow& row, int column)
 {
     switch (static_cast<form_kensaku::Column>(column)) {
     case form_kensaku::col_year:
@@ -39,9 +39,9 @@ QString search_cell(const SearchRow& row, int column)
     case form_kensaku::col_kind:
         return utf8_text(kind_text(row.kind));
     case form_kensaku::col_category:
-        return utf8_text(row.category_name);
+        return utf8_text(names.category_of(row));
     case form_kensaku::col_bank:
-        return utf8_text(row.account_name);
+        return utf8_text(names.account_of(row));
     case form_kensaku::col_amount:
         return amount_text(row.amount, AmountMask::grouped);
     }
@@ -107,7 +107,10 @@ form_kensaku::form_kensaku(AppContext& context, QWidget* parent) : ViewWindow(pa
     cmb_bank = new QComboBox(this);
     cmd_kensaku = style::make_button(QStringLiteral("検索"), this);
     cmd_kensaku->setDefault(true);
-    m_model = new RowTableModel<SearchRow>(search_columns(), search_cell, this);
+    m_model = new RowTableModel<SearchRow>(
+        search_columns(),
+        [names = m_shown_names](const SearchRow& row, int column) { return search_cell(*names, row, column); },
+        this);
     lv_kensaku = new ListView(m_model, QAbstractItemView::SingleSelection, this);
     lv_kensaku->setAccessibleName(QStringLiteral("検索結果"));
     txt_kin_to->setAccessibleName(QStringLiteral("金額の上限"));
@@ -232,6 +235,7 @@ void form_kensaku::kensaku_hyoji()
     const std::string folder = m_context.data_folder;
     m_result = search_all_years(ledger, *input.query, last_listed_year(ledger, m_context.clock.today()),
                                 [&folder](int fiscal_year, Ledger& year) { return read_year_file(folder, fiscal_year, year); });
+    *m_shown_names = m_result.names;
     m_model->set_rows(m_result.rows);
     lbl_count->setText(amount_text(static_cast<int64_t>(m_result.rows.size()), AmountMask::grouped));
     lbl_in->setText(amount_text(m_result.income_total, AmountMask::grouped));
@@ -248,7 +252,7 @@ void form_kensaku::cmd_print_Click() { open_print_window(m_context, this, search
 
 void form_kensaku::export_rows(bool sjis)
 {
-    ExportBytes csv = entries_csv(m_result.rows, sjis ? CsvEncoding::shift_jis : CsvEncoding::utf8_bom);
+    ExportBytes csv = entries_csv(m_result.rows, m_result.names, sjis ? CsvEncoding::shift_jis : CsvEncoding::utf8_bom);
     save_export_file(m_context, this,
                      {sjis ? QStringLiteral("CSV Shift_JIS (*.csv)") : QStringLiteral("CSV UTF-8 (*.csv)"),
                       QStringLiteral(".csv"), std::move(csv.bytes), std::move(csv.error)});

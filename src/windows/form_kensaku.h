@@ -5,6 +5,7 @@
 // (CSV) take the rows as they are listed.
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include "reports/search_rows.h"
@@ -79,6 +80,9 @@ private:
     AppContext& m_context;
     RowTableModel<SearchRow>* m_model;
     SearchResult m_result;
+    // The names the listed rows' numbers stand for, shared with the model, which may still paint
+    // while the window is torn down.
+    std::shared_ptr<SearchNames> m_shown_names = std::make_shared<SearchNames>();
 };
 
 }  // namespace tavelo

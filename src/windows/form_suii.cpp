@@ -125,7 +125,7 @@ void form_suii::export_year(Export what)
     std::vector<SearchRow> rows;
     append_search_rows(year, period_query(year, fiscal_year, year_row), rows);
     const bool sjis = what == Export::csv_sjis;
-    ExportBytes csv = entries_csv(rows, sjis ? CsvEncoding::shift_jis : CsvEncoding::utf8_bom);
+    ExportBytes csv = entries_csv(rows, search_names(year), sjis ? CsvEncoding::shift_jis : CsvEncoding::utf8_bom);
     save_export_file(m_context, this,
                      {sjis ? QStringLiteral("CSV Shift_JIS (*.csv)") : QStringLiteral("CSV UTF-8 (*.csv)"),
                       QStringLiteral(".csv"), std::move(csv.bytes), std::move(csv.error)});

@@ -114,11 +114,12 @@ TEST(SearchRows, RowCarriesItsYearDateNamesAndPlace)
     append_search_rows(ledger, query, rows);
     ASSERT_EQ(rows.size(), 1u);
     const SearchRow& row = rows[0];
+    const SearchNames names = search_names(ledger);
     EXPECT_EQ(row.fiscal_year, 2025);
     EXPECT_EQ(row.date, (Date{2025, 12, 25}));
     EXPECT_EQ(row.kind, kind_bank_income);
-    EXPECT_EQ(row.category_name, "臨時収入");
-    EXPECT_EQ(row.account_name, "ゆうちょ銀行普通預金");
+    EXPECT_EQ(names.category_of(row), "臨時収入");
+    EXPECT_EQ(names.account_of(row), "ゆうちょ銀行普通預金");
     EXPECT_EQ(row.amount, 30000);
     EXPECT_EQ(row.place.slot, 8);
     EXPECT_EQ(row.place.position, 1);
@@ -128,7 +129,7 @@ TEST(SearchRows, RowCarriesItsYearDateNamesAndPlace)
     rows.clear();
     append_search_rows(ledger, query, rows);
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0].category_name, "");  // a deposit has no category
+    EXPECT_EQ(names.category_of(rows[0]), "");  // a deposit has no category
     EXPECT_EQ(rows[1].date, (Date{2025, 5, 31}));
 }
 
@@ -179,7 +180,7 @@ TEST_F(SearchAllYears, ReadsEveryOtherYearOnceInOrderAndTheLoadedOneFromMemory)
                                                                 {2025, "5月分給料"},
                                                                 {2026, "給料日の外食"}}));
     EXPECT_EQ(result.rows[0].date, (Date{2022, 6, 7}));
-    EXPECT_EQ(result.rows[0].category_name, "食費");
+    EXPECT_EQ(result.names.category_of(result.rows[0]), "食費");
     EXPECT_EQ(result.income_total, 500000);
     EXPECT_EQ(result.expense_total, 2022 + 2023 + 2024 + 2026);
     EXPECT_TRUE(result.errors.empty());

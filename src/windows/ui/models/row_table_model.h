@@ -6,6 +6,7 @@
 #include <QAbstractTableModel>
 #include <QFont>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -47,10 +48,10 @@ private:
 template <typename Row>
 class RowTableModel final : public RowTableModelBase {
 public:
-    using CellText = QString (*)(const Row& row, int column);
+    using CellText = std::function<QString(const Row& row, int column)>;
 
     RowTableModel(std::vector<ListColumn> columns, CellText cell_text, QObject* parent = nullptr)
-        : RowTableModelBase(std::move(columns), parent), m_cell_text(cell_text)
+        : RowTableModelBase(std::move(columns), parent), m_cell_text(std::move(cell_text))
     {
     }
 
