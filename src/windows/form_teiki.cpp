@@ -11,6 +11,7 @@
 #include "windows/form_teiki_due.h"
 #include "windows/form_teiki_edit.h"
 #include "windows/ui/changes/posting_messages.h"
+#include "windows/ui/look/style.h"
 
 namespace tavelo {
 
@@ -93,8 +94,7 @@ void form_teiki::fill_rows()
         row->setText(col_when, recurring_when_text(entry));
         row->setText(col_last_recorded, date_text(entry.last_recorded));
     }
-    for (int column = col_description; column <= col_last_recorded; ++column)
-        lv_teiki->resizeColumnToContents(column);
+    style::fit_columns(lv_teiki);
     if (keep >= 0 && keep < lv_teiki->topLevelItemCount())
         lv_teiki->setCurrentItem(lv_teiki->topLevelItem(keep));
     update_buttons();

@@ -1,7 +1,10 @@
 #include "windows/form_teiki_due.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -61,7 +64,12 @@ form_teiki_due::form_teiki_due(AppContext& context, std::vector<RecurringEntry>&
     buttons->addWidget(cmd_skip);
     buttons->addStretch();
     buttons->addWidget(cmd_later);
+    // The empty amount cell of a varying amount is easy to miss: say once where it is typed.
+    const bool any_varying = std::any_of(m_items.begin(), m_items.end(),
+                                         [&](const DueItem& item) { return !m_entries[item.entry].amount; });
     auto* layout = new QVBoxLayout(this);
+    if (any_varying)
+        layout->addWidget(new QLabel(QStringLiteral("金額が空の行は、金額の欄をダブルクリックして金額を入れてください。"), this));
     layout->addWidget(lv_due);
     layout->addLayout(buttons);
     fill_rows();
@@ -93,8 +101,7 @@ void form_teiki_due::fill_rows()
         }
         row->setTextAlignment(col_amount, Qt::AlignRight | Qt::AlignVCenter);
     }
-    for (int column = col_check; column <= col_amount; ++column)
-        lv_due->resizeColumnToContents(column);
+    style::fit_columns(lv_due);
 }
 
 std::vector<DueItem> form_teiki_due::chosen_items() const

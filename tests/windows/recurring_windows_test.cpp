@@ -4,6 +4,7 @@
 // 2026-12-12, the year starts in April.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -111,6 +112,8 @@ private slots:
         prepare(f);
         const QByteArray before = read_file(recurring_path(f));
         f.dialogs.answer_window<form_teiki_due>([](form_teiki_due& window) {
+            QCOMPARE(window.findChild<QLabel*>()->text(),
+                     QStringLiteral("金額が空の行は、金額の欄をダブルクリックして金額を入れてください。"));
             window.cmd_toroku->click();  // 電気代 has no amount yet
             window.cmd_later->click();
         });

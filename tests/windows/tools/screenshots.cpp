@@ -48,6 +48,9 @@
 #include "windows/form_restore.h"
 #include "windows/form_start.h"
 #include "windows/form_syusei1.h"
+#include "windows/form_teiki.h"
+#include "windows/form_teiki_due.h"
+#include "windows/form_teiki_edit.h"
 #include "windows/form_tuki.h"
 #include "windows/form_yosan.h"
 #include "windows/ui/widgets/amount_box.h"
@@ -325,6 +328,21 @@ int main(int argc, char* argv[])
         shoot(&suii, QStringLiteral("form_suii"));
         suii.pages->opt_graph->click();
         shoot(&suii, QStringLiteral("form_suii_chart"));
+    }
+    {
+        // Rent and pay with fixed amounts, electricity asked for each month.
+        std::vector<RecurringEntry> recurring(3);
+        recurring[0] = {"家賃", kind_cash_expense, "雑費", "", 85000, 27, 1, Date{2026, 4, 27}, std::nullopt, Date{2026, 11, 27}};
+        recurring[1] = {"電気代", kind_cash_expense, "光熱費", "", std::nullopt, 15, 1, Date{2026, 4, 15}, std::nullopt,
+                        Date{2026, 10, 15}};
+        recurring[2] = {"給与", kind_cash_income, "給与", "", 250000, recurring_month_end, 1, Date{2026, 4, 30},
+                        std::nullopt, Date{2026, 11, 30}};
+        form_teiki teiki(context, recurring);
+        shoot(&teiki, QStringLiteral("form_teiki"));
+        form_teiki_edit edit(recurring[1]);
+        shoot(&edit, QStringLiteral("form_teiki_edit"));
+        form_teiki_due due(context, recurring, due_items(recurring, ledger, clock.today()));
+        shoot(&due, QStringLiteral("form_teiki_due"));
     }
     {
         form_bank bank_ledger(context);

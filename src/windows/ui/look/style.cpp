@@ -7,7 +7,9 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLocale>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QTreeView>
 
 #include "windows/ui/look/app_style.h"
 #include "windows/ui/keys/button_keys.h"
@@ -151,6 +153,16 @@ void set_window_layout(QLayout* layout)
 {
     layout->setContentsMargins(margin, margin, margin, margin);
     layout->setSpacing(spacing);
+}
+
+void fit_columns(QTreeView* list)
+{
+    // The last column takes the rest of the width; widening it would only bring a scroll bar.
+    const int last = list->header()->stretchLastSection() ? list->header()->count() - 1 : list->header()->count();
+    for (int column = 0; column < last; ++column) {
+        list->resizeColumnToContents(column);
+        list->setColumnWidth(column, list->columnWidth(column) + 2 * spacing);
+    }
 }
 
 void fix_dialog_size(QWidget* window)

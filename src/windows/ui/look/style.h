@@ -14,6 +14,7 @@ class QHBoxLayout;
 class QLabel;
 class QLayout;
 class QPushButton;
+class QTreeView;
 class QWidget;
 
 namespace tavelo::style {
@@ -70,6 +71,9 @@ inline constexpr int space_above_buttons = 2 * spacing;
 QLabel* make_status_line(QWidget* parent);
 // Margins and spacing of a window's top layout.
 void set_window_layout(QLayout* layout);
+// Every column as wide as its widest text plus a gap, so that neighbouring columns do not touch;
+// a stretching last column keeps the rest of the width.
+void fit_columns(QTreeView* list);
 // A fixed-size dialog: no resize grip, size from its layout, no help or maximise buttons.
 void fix_dialog_size(QWidget* window);
 
