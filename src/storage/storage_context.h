@@ -22,7 +22,16 @@ struct StorageContext {
     // What the program's saves remember about today's backup (daily_backup.h); none in tools and
     // most tests, which then try the backup at every save and report every failure.
     BackupLog* backups = nullptr;
+    // Set when the data folder takes no writes (read-only, full): why, in the user's words. The run
+    // then only looks: every save, repair and change is refused with view_only_line(read_only).
+    std::string read_only = {};
 };
+
+// The line that says a run only looks, and why.
+inline std::string view_only_line(const std::string& reason)
+{
+    return "見るだけで開いています：データのフォルダに書き込めません（" + reason + "）";
+}
 
 // load_year gives refused (cancelled) when there is no year to load (shown_year 0) or the user
 // cancelled the damaged-file dialog. file_failed (save_failed): a file could not be written (or, for

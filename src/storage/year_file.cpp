@@ -50,6 +50,8 @@ StorageResult save_year(StorageContext& context, Ledger& ledger, std::vector<Fil
 {
     if (ledger.data_changed != 1)
         return {};
+    if (!context.read_only.empty())
+        return {StorageStatus::save_failed, {context.data_folder, view_only_line(context.read_only)}};
     const bool year_loaded = ledger.shown_year != 0;
     const std::string def_path = definitions_path(context.data_folder);
     const std::string year_path = year_file_path_for(context.data_folder, ledger.shown_year);
