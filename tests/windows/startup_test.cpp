@@ -1,16 +1,22 @@
 // Start-up: the single-copy lock and reading the definitions before the menu opens.
 #include <QFile>
+#include <QDirIterator>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
+#include <map>
 #include <sys/stat.h>
 
 #include "storage/single_copy_lock.h"
 #include "app/startup.h"
 #include "storage/definitions.h"
+#include "storage/year_file.h"
+#include "support/entry_record.h"
+#include "support/ledger_builder.h"
 #include "support/window_fixture.h"
 #include "windows/form_menu.h"
 #include "windows/form_start.h"
@@ -44,6 +50,9 @@ public:
     bool saw_start = false;
     bool saw_menu = false;
     bool timed_out = false;
+    // The main menu as first shown: its buttons that are off, and the line under them when shown.
+    QStringList disabled_buttons;
+    QString menu_line;
 
     User()
     {
@@ -72,7 +81,15 @@ private:
             return;
         }
         for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (qobject_cast<form_menu*>(window) && window->isVisible()) {
+            if (auto* menu = qobject_cast<form_menu*>(window); menu && window->isVisible()) {
+                if (!saw_menu) {
+                    for (QPushButton* button : menu->findChildren<QPushButton*>())
+                        if (!button->isEnabled())
+                            disabled_buttons.append(button->objectName());
+                    disabled_buttons.sort();
+                    if (menu->lbl_view_only->isVisible())
+                        menu_line = menu->lbl_view_only->text();
+                }
                 saw_menu = true;
                 QTest::keyClick(window, Qt::Key_Escape);
             }
@@ -83,6 +100,38 @@ private:
 };
 
 QApplication& application() { return *static_cast<QApplication*>(QCoreApplication::instance()); }
+
+// Stands for a folder the system will not let the program write in: the tests may run as root,
+// whom the folder's mode does not stop.
+std::optional<std::string> read_only_folder(const std::string&) { return "読み取り専用です"; }
+
+// Fiscal year 2026 with one entry, saved in the folder as a run leaves it.
+void save_a_ledger(const QTemporaryDir& folder)
+{
+    FixedClock clock{Date{2026, 12, 12}};
+    test_support::ScriptedPrompts prompts;
+    StorageContext storage{folder.path().toStdString(), clock, prompts};
+    Ledger ledger = test_support::loaded_year();
+    QVERIFY(insert_entry(ledger, 5, test_support::entry(10, kind_cash_expense, 800, 1, 0, "昼食"), true).ok());
+    ledger.data_changed = 1;
+    QVERIFY(save_year(storage, ledger).ok());
+}
+
+// Every file and folder under the folder with its modification time and contents.
+std::map<QString, QByteArray> folder_state(const QTemporaryDir& folder)
+{
+    std::map<QString, QByteArray> state;
+    QDirIterator it(folder.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        QByteArray& entry = state[info.filePath()];
+        entry = QByteArray::number(info.lastModified().toMSecsSinceEpoch()) + '\n';
+        QFile file(info.filePath());
+        if (info.isFile() && file.open(QIODevice::ReadOnly))
+            entry += file.readAll();
+    }
+    return state;
+}
 
 }  // namespace
 
@@ -260,6 +309,42 @@ private slots:
         QVERIFY(user.boxes.isEmpty());
         // Nothing was recorded, so nothing was written, and the lock is gone.
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // A folder that takes no writes but holds a ledger opens for looking, and nothing in it changes.
+    void whole_run_in_a_folder_that_takes_no_writes()
+    {
+        QTemporaryDir folder;
+        save_a_ledger(folder);
+        const std::map<QString, QByteArray> before = folder_state(folder);
+        QVERIFY(before.count(folder.filePath(QStringLiteral("2026.zmo"))));
+        qputenv("TAVELO_DATA_DIR", folder.path().toLocal8Bit());
+        User user;
+        const int exit_code = run_tavelo(application(), read_only_folder);
+        QVERIFY2(!user.timed_out, "the run did not end");
+        QCOMPARE(exit_code, 0);
+        QCOMPARE(user.boxes, QStringList());
+        QCOMPARE(user.disabled_buttons,
+                 (QStringList{"cmd_meisai", "cmd_modosu", "cmd_syusei", "cmd_teiki", "cmd_toroku", "cmd_yosan"}));
+        QCOMPARE(user.menu_line,
+                 QStringLiteral("見るだけで開いています：データのフォルダに書き込めません（読み取り専用です）"));
+        QVERIFY(folder_state(folder) == before);
+    }
+
+    // With no ledger there is nothing to look at: the start is refused as before.
+    void whole_first_run_in_a_folder_that_takes_no_writes()
+    {
+        QTemporaryDir folder;
+        qputenv("TAVELO_DATA_DIR", folder.path().toLocal8Bit());
+        User user;
+        const int exit_code = run_tavelo(application(), read_only_folder);
+        QVERIFY2(!user.timed_out, "the run did not end");
+        QCOMPARE(exit_code, 1);
+        QCOMPARE(user.boxes, QStringList{QStringLiteral("データフォルダに書き込めません。\n") + folder.path() +
+                                         QStringLiteral("\n読み取り専用です")});
+        QVERIFY(!user.saw_start);
+        QVERIFY(!user.saw_menu);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     }
 
     void whole_run_of_a_second_copy()
