@@ -88,24 +88,22 @@ bool take_lock_or_look(SingleCopyLock& lock, Dialogs& dialogs, const std::string
 
 namespace {
 
-// A run that only looks writes nothing, so a save a crash cut off cannot be finished: the files are
-// read as they are when that save will be dropped anyway, and otherwise the run ends as it would
-// for a save that cannot be finished.
-bool look_at_folder_at_start(AppContext& context, std::vector<std::string>& notices)
+// A run that only looks writes nothing, so a save a crash cut off stays as it is: the files are read
+// as the next start that can write will leave them (the save's new files when it will be finished,
+// else the present ones), and the user is told.
+void look_at_folder_at_start(AppContext& context, std::vector<std::string>& notices)
 {
     const PendingCommit pending = look_at_interrupted_commit(context.data_folder);
-    if (pending.pending && pending.finishes) {
-        context.dialogs.message(nullptr,
-                                QStringLiteral("前回の保存の途中で終わった変更を仕上げられません。\n%1\n%2")
-                                    .arg(path_text(context.data_folder), QString::fromStdString(context.read_only)),
-                                Dialogs::Icon::stop);
-        return false;
-    }
-    if (pending.pending)
+    if (pending.finishes) {
+        for (const auto& [name, path] : pending.new_files)
+            context.read_instead[join_path(context.data_folder, name)] = path;
+        notices.push_back("前回の保存が途中で終わっています。データのフォルダに書き込めないため仕上げられませんが、"
+                          "その保存の新しい内容を表示します。書き込めるようにしてから起動し直すと仕上がります。");
+    } else if (pending.pending) {
         notices.push_back(data_files_to_read(context.data_folder, std::nullopt).notice);
+    }
     if (auto notice = conflict_copies_notice(context.data_folder))
         notices.push_back(*notice);
-    return true;
 }
 
 // A damaged budget file is named and left as it is: the run goes on without budgets, and the 予算
@@ -127,10 +125,9 @@ bool load_ledger_at_start(AppContext& context)
 {
     std::vector<std::string> notices;
     const bool only_looks = !context.read_only.empty();
-    if (only_looks) {
-        if (!look_at_folder_at_start(context, notices))
-            return false;
-    } else if (auto error = recover_data_folder(context.data_folder, context.write_fault, &notices)) {
+    if (only_looks)
+        look_at_folder_at_start(context, notices);
+    else if (auto error = recover_data_folder(context.data_folder, context.write_fault, &notices)) {
         context.dialogs.message(nullptr,
                                 QStringLiteral("前回の保存の途中で終わった変更を仕上げられません。\n%1\n%2")
                                     .arg(path_text(error->path), QString::fromStdString(error->reason)),

@@ -34,9 +34,9 @@ bool take_lock_or_look(SingleCopyLock& lock, Dialogs& dialogs, const std::string
 
 // Under the lock: finishes or drops what a crash cut off (recovery.h), then reads the definitions
 // (the first run asks through the context's prompts) and leaves no year loaded. A run that only
-// looks (context.read_only) writes nothing: it reads the files as they are, or ends when a save cut
-// off by a crash left them to be finished, or when there is no ledger yet. False when the program
-// must end.
+// looks (context.read_only) writes nothing: a save cut off by a crash is read as the next start
+// that can write will leave it (context.read_instead), and with no ledger yet the run ends. False
+// when the program must end.
 bool load_ledger_at_start(AppContext& context);
 
 // Why nothing can be written in a data folder, or nullopt: folder_write_refusal, which tests replace

@@ -20,7 +20,7 @@ StorageResult load_year(StorageContext& context, Ledger& ledger)
     for (;;) {
         // A name that holds no plain file, or a file that cannot be read, is nothing a repair could
         // mend: the load fails with the path and the reason.
-        const FileContents file = read_whole_file(ledger.year_file_path);
+        const FileContents file = read_whole_file(path_to_read(context, ledger.year_file_path));
         if (file.error)
             return {StorageStatus::save_failed, *file.error};
         ledger.year_file_stamp = stamp_of_read(file);

@@ -14,6 +14,8 @@
 #include "storage/single_copy_lock.h"
 #include "app/startup.h"
 #include "storage/definitions.h"
+#include "storage/file_commit.h"
+#include "storage/first_run.h"
 #include "storage/year_file.h"
 #include "support/entry_record.h"
 #include "support/ledger_builder.h"
@@ -345,6 +347,52 @@ private slots:
         QVERIFY(!user.saw_start);
         QVERIFY(!user.saw_menu);
         QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    }
+
+    // A save cut off between its renames, in a folder that takes no writes: the run shows the pair the
+    // next start that can write will leave, says so, and finishes nothing.
+    void a_run_that_only_looks_reads_a_cut_off_save_as_it_will_be_finished()
+    {
+        struct Crash {};
+        WindowFixture fixture;
+        save_a_ledger(fixture.folder);
+        const std::string folder = fixture.context.data_folder;
+        WriteFault crash;
+        crash.before_step = [&] {
+            if (QFile::exists(fixture.folder.filePath(QString::fromLatin1(commit_record_name))) &&
+                QDir(fixture.folder.path()).entryList({QStringLiteral("zenmo.def.tmp-*")}, QDir::Files).isEmpty())
+                throw Crash{};
+        };
+        {
+            StorageContext storage = fixture.context.storage();
+            storage.write_fault = &crash;
+            QVERIFY(load_definitions(storage, fixture.ledger).ok());
+            fixture.ledger.shown_year = 2026;
+            QVERIFY(load_year(storage, fixture.ledger).ok());
+            QVERIFY(insert_entry(fixture.ledger, 6, test_support::entry(1, kind_cash_expense, 777, 1, 0, "停電の前"), true)
+                        .ok());
+            fixture.ledger.data_changed = 1;
+            bool crashed = false;
+            try {
+                (void)save_year(storage, fixture.ledger);
+            } catch (const Crash&) {
+                crashed = true;
+            }
+            QVERIFY(crashed);
+        }
+        const std::map<QString, QByteArray> before = folder_state(fixture.folder);
+        fixture.ledger = Ledger();
+        fixture.context.read_only = "読み取り専用です";
+
+        QVERIFY(load_ledger_at_start(fixture.context));
+        QCOMPARE(fixture.dialogs.message_texts(),
+                 QStringList{QStringLiteral("前回の保存が途中で終わっています。データのフォルダに書き込めないため仕上げられませんが、"
+                                            "その保存の新しい内容を表示します。書き込めるようにしてから起動し直すと仕上がります。")});
+        fixture.ledger.shown_year = 2026;
+        StorageContext storage = fixture.context.storage();
+        QVERIFY(load_year(storage, fixture.ledger).ok());
+        QCOMPARE(fixture.ledger.entry_count, 2);
+        QVERIFY(folder_state(fixture.folder) == before);
     }
 
     void whole_run_of_a_second_copy()
