@@ -135,7 +135,7 @@ form_menu::form_menu(AppContext& context, QWidget* parent)
     lbl_view_only->setVisible(only_looks);
     if (only_looks) {
         lbl_view_only->setText(QString::fromStdString(view_only_line(m_context.read_only)));
-        for (QPushButton* change : {cmd_toroku, cmd_syusei, cmd_meisai, cmd_yosan, cmd_teiki, cmd_modosu})
+        for (QPushButton* change : {cmd_toroku, cmd_syusei, cmd_meisai, cmd_teiki, cmd_modosu})
             change->setEnabled(false);
     }
     (only_looks ? cmd_itiran : cmd_toroku)->setFocus();

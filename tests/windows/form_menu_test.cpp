@@ -24,7 +24,9 @@
 #include "windows/form_meisai.h"
 #include "windows/form_menu.h"
 #include "windows/form_start.h"
+#include "windows/form_yosan.h"
 #include "windows/ui/keys/help.h"
+#include "windows/ui/widgets/amount_box.h"
 #include "windows/ui/dialogs/qt_dialogs.h"
 
 using namespace tavelo;
@@ -249,7 +251,7 @@ private slots:
             if (!button->isEnabled())
                 disabled.append(button->objectName());
         disabled.sort();
-        QCOMPARE(disabled, (QStringList{"cmd_meisai", "cmd_modosu", "cmd_syusei", "cmd_teiki", "cmd_toroku", "cmd_yosan"}));
+        QCOMPARE(disabled, (QStringList{"cmd_meisai", "cmd_modosu", "cmd_syusei", "cmd_teiki", "cmd_toroku"}));
         QVERIFY(menu.lbl_view_only->isVisible());
         QCOMPARE(menu.lbl_view_only->text(),
                  QStringLiteral("見るだけで開いています：データのフォルダに書き込めません（読み取り専用です）"));
@@ -257,6 +259,14 @@ private slots:
         menu.cmd_itiran->click();
         QVERIFY(menu.findChild<form_itiran*>()->isVisible());
         menu.findChild<form_itiran*>()->close();
+        QTRY_VERIFY(menu.isVisible());
+        // 予算 shows the plan and saves nothing.
+        menu.cmd_yosan->click();
+        auto* budgets = menu.findChild<form_yosan*>();
+        QVERIFY(budgets && budgets->isVisible());
+        QVERIFY(!budgets->cmd_save->isEnabled());
+        QVERIFY(!budgets->txt_same->isEnabled());
+        budgets->close();
         QTRY_VERIFY(menu.isVisible());
         fixture.ledger.data_changed = 1;  // however it came about, closing does not try to save it
         QTest::keyClick(&menu, Qt::Key_Escape);

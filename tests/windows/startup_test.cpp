@@ -327,7 +327,7 @@ private slots:
         QCOMPARE(exit_code, 0);
         QCOMPARE(user.boxes, QStringList());
         QCOMPARE(user.disabled_buttons,
-                 (QStringList{"cmd_meisai", "cmd_modosu", "cmd_syusei", "cmd_teiki", "cmd_toroku", "cmd_yosan"}));
+                 (QStringList{"cmd_meisai", "cmd_modosu", "cmd_syusei", "cmd_teiki", "cmd_toroku"}));
         QCOMPARE(user.menu_line,
                  QStringLiteral("見るだけで開いています：データのフォルダに書き込めません（読み取り専用です）"));
         QVERIFY(folder_state(folder) == before);
