@@ -97,7 +97,7 @@ void look_at_folder_at_start(AppContext& context, std::vector<std::string>& noti
     if (pending.finishes) {
         for (const auto& [name, path] : pending.new_files)
             context.read_instead[join_path(context.data_folder, name)] = path;
-        notices.push_back("前回の保存が途中で終わっています。データのフォルダに書き込めないため仕上げられませんが、"
+        notices.push_back("前回の保存が途中で終わっています。データフォルダに書き込めないため仕上げられませんが、"
                           "その保存の新しい内容を表示します。書き込めるようにしてから起動し直すと仕上がります。");
     } else if (pending.pending) {
         notices.push_back(data_files_to_read(context.data_folder, std::nullopt).notice);

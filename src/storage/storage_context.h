@@ -42,7 +42,7 @@ inline const std::string& path_to_read(const StorageContext& context, const std:
 // The line that says a run only looks, and why.
 inline std::string view_only_line(const std::string& reason)
 {
-    return "見るだけで開いています：データのフォルダに書き込めません（" + reason + "）";
+    return "見るだけで開いています：データフォルダに書き込めません（" + reason + "）";
 }
 
 // load_year gives refused (cancelled) when there is no year to load (shown_year 0) or the user

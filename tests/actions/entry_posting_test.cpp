@@ -265,7 +265,7 @@ TEST(ViewOnly, EveryChangeIsRefusedWithTheReasonAndNothingIsWritten)
 {
     StorageFixture f({2026, 12, 12});
     f.context.read_only = "読み取り専用です";
-    const std::string line = "見るだけで開いています：データのフォルダに書き込めません（読み取り専用です）";
+    const std::string line = "見るだけで開いています：データフォルダに書き込めません（読み取り専用です）";
     Ledger ledger = loaded_2026();
     ASSERT_TRUE(insert_entry(ledger, 5, entry(5, kind_cash_expense, 100, 1, 0, "a"), true).ok());
     ledger.data_changed = 0;

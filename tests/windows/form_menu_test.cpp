@@ -254,7 +254,7 @@ private slots:
         QCOMPARE(disabled, (QStringList{"cmd_meisai", "cmd_modosu", "cmd_syusei", "cmd_teiki", "cmd_toroku"}));
         QVERIFY(menu.lbl_view_only->isVisible());
         QCOMPARE(menu.lbl_view_only->text(),
-                 QStringLiteral("見るだけで開いています：データのフォルダに書き込めません（読み取り専用です）"));
+                 QStringLiteral("見るだけで開いています：データフォルダに書き込めません（読み取り専用です）"));
 
         menu.cmd_itiran->click();
         QVERIFY(menu.findChild<form_itiran*>()->isVisible());

@@ -329,7 +329,7 @@ private slots:
         QCOMPARE(user.disabled_buttons,
                  (QStringList{"cmd_meisai", "cmd_modosu", "cmd_syusei", "cmd_teiki", "cmd_toroku"}));
         QCOMPARE(user.menu_line,
-                 QStringLiteral("見るだけで開いています：データのフォルダに書き込めません（読み取り専用です）"));
+                 QStringLiteral("見るだけで開いています：データフォルダに書き込めません（読み取り専用です）"));
         QVERIFY(folder_state(folder) == before);
     }
 
@@ -386,7 +386,7 @@ private slots:
 
         QVERIFY(load_ledger_at_start(fixture.context));
         QCOMPARE(fixture.dialogs.message_texts(),
-                 QStringList{QStringLiteral("前回の保存が途中で終わっています。データのフォルダに書き込めないため仕上げられませんが、"
+                 QStringList{QStringLiteral("前回の保存が途中で終わっています。データフォルダに書き込めないため仕上げられませんが、"
                                             "その保存の新しい内容を表示します。書き込めるようにしてから起動し直すと仕上がります。")});
         fixture.ledger.shown_year = 2026;
         StorageContext storage = fixture.context.storage();
