@@ -49,6 +49,13 @@ ChangeResult posting_result(const YearPosting& posting)
     return ending();
 }
 
+std::optional<ChangeResult> view_only_refusal(const StorageContext& context)
+{
+    if (context.read_only.empty())
+        return std::nullopt;
+    return refused(view_only_line(context.read_only));
+}
+
 ChangeResult commit_change(StorageContext& context, Ledger& ledger)
 {
     const StorageResult saved = save_year(context, ledger);

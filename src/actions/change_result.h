@@ -52,6 +52,10 @@ inline ChangeResult refused(std::string reason, NoticeKind notice = NoticeKind::
     return result;
 }
 
+// A run that only looks (StorageContext::read_only) refuses every change before it touches the
+// ledger, so that nothing reaches a file through a window that forgot to disable it.
+std::optional<ChangeResult> view_only_refusal(const StorageContext& context);
+
 // What a posting across years came to before its commit: a refused posting is told by the ledger's
 // message; a year that could not be saved or repaired by the file's path and reason. A damaged year
 // was asked about by storage already.

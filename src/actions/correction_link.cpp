@@ -31,6 +31,8 @@ ChangeResult post_and_note(StorageContext& context, Ledger& ledger, CorrectionLi
 ChangeResult correct_entry(StorageContext& context, Ledger& ledger, CorrectionLink& link, EntryInput& input,
                            int16_t old_day)
 {
+    if (auto refusal = view_only_refusal(context))
+        return *refusal;
     if (ChangeResult judgement = judge_entry(ledger, input); !judgement.ok())
         return judgement;
     const int fiscal_year = note_entry_date(ledger, input.date, context.clock.today());
@@ -42,6 +44,8 @@ ChangeResult correct_entry(StorageContext& context, Ledger& ledger, CorrectionLi
 ChangeResult correct_batch(StorageContext& context, Ledger& ledger, CorrectionLink& link, Batch& batch,
                            BatchInput& input, int16_t old_day)
 {
+    if (auto refusal = view_only_refusal(context))
+        return *refusal;
     if (ChangeResult judgement = judge_batch(ledger, batch, input); !judgement.ok())
         return judgement;
     const int fiscal_year = note_entry_date(ledger, input.date, context.clock.today());

@@ -42,6 +42,8 @@ ChangeResult judge_batch(const Ledger& ledger, const Batch& batch, const BatchIn
 
 ChangeResult record_entry(StorageContext& context, Ledger& ledger, EntryInput& input)
 {
+    if (auto refusal = view_only_refusal(context))
+        return *refusal;
     if (ChangeResult judgement = judge_entry(ledger, input); !judgement.ok())
         return judgement;
     const int fiscal_year = note_entry_date(ledger, input.date, context.clock.today());
@@ -55,6 +57,8 @@ ChangeResult record_entry(StorageContext& context, Ledger& ledger, EntryInput& i
 
 ChangeResult record_batch(StorageContext& context, Ledger& ledger, Batch& batch, BatchInput& input)
 {
+    if (auto refusal = view_only_refusal(context))
+        return *refusal;
     if (ChangeResult judgement = judge_batch(ledger, batch, input); !judgement.ok())
         return judgement;
     const int fiscal_year = note_entry_date(ledger, input.date, context.clock.today());
@@ -67,6 +71,8 @@ ChangeResult record_batch(StorageContext& context, Ledger& ledger, Batch& batch,
 
 ChangeResult count_wallet(StorageContext& context, Ledger& ledger, const CashAdjustment& adjustment)
 {
+    if (auto refusal = view_only_refusal(context))
+        return *refusal;
     if (adjustment.status != PostStatus::ok)
         return refused(std::string(post_status_message(adjustment.status)));
     const int fiscal_year = note_entry_date(ledger, context.clock.today(), context.clock.today());
@@ -78,6 +84,8 @@ ChangeResult count_wallet(StorageContext& context, Ledger& ledger, const CashAdj
 
 ChangeResult remove_entry(StorageContext& context, Ledger& ledger, const SelectedEntry& entry)
 {
+    if (auto refusal = view_only_refusal(context))
+        return *refusal;
     if (const PostStatus status = delete_entry(ledger, entry.selected_month, entry.selected_index);
         status != PostStatus::ok)
         return refused(std::string(post_status_message(status)));

@@ -128,6 +128,8 @@ std::vector<DueItem> due_items(const std::vector<RecurringEntry>& entries, const
 ChangeResult record_due_items(StorageContext& context, Ledger& ledger, std::vector<RecurringEntry>& entries,
                               const std::vector<DueItem>& items)
 {
+    if (auto refusal = view_only_refusal(context))
+        return *refusal;
     if (auto refusal = choices_refusal(entries, items))
         return refused(*refusal);
     std::vector<RecurringEntry> marked = entries;
@@ -159,6 +161,8 @@ ChangeResult record_due_items(StorageContext& context, Ledger& ledger, std::vect
 
 ChangeResult save_recurring_entries(StorageContext& context, const std::vector<RecurringEntry>& entries)
 {
+    if (auto refusal = view_only_refusal(context))
+        return *refusal;
     for (const RecurringEntry& entry : entries) {
         if (auto problem = recurring_problem(entry))
             return refused("「" + entry.description + "」: " + *problem);

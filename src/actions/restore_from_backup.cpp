@@ -40,6 +40,10 @@ BackupRestore read_again(StorageContext& context, Ledger& ledger, BackupRestore 
 BackupRestore restore_from_backup(StorageContext& context, Ledger& ledger, const std::string& set_name)
 {
     BackupRestore done;
+    if (auto refusal = view_only_refusal(context)) {
+        done.result = *refusal;
+        return done;
+    }
     // A change not yet saved would otherwise be written over the restored files at the next save.
     const StorageResult saved = save_year(context, ledger);
     if (saved.status == StorageStatus::must_end) {

@@ -42,6 +42,11 @@ ChangeResult judge_statement(const Ledger& ledger, const std::vector<PreviewLine
 
 StatementPosting record_statement(StorageContext& context, Ledger& ledger, const std::vector<PreviewLine>& lines)
 {
+    if (auto refusal = view_only_refusal(context)) {
+        StatementPosting refused_posting;
+        refused_posting.result = *refusal;
+        return refused_posting;
+    }
     if (ChangeResult judgement = judge_statement(ledger, lines); !judgement.ok()) {
         StatementPosting refusal;
         refusal.result = std::move(judgement);

@@ -2,14 +2,18 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <cerrno>
 
 #include "storage/single_copy_lock.h"
 #include "ledger/ledger.h"
 #include "storage/budget_file.h"
 #include "storage/daily_backup.h"
 #include "storage/files.h"
+#include "storage/definitions.h"
+#include "storage/file_commit.h"
 #include "storage/first_run.h"
 #include "storage/recovery.h"
+#include "storage/year_file.h"
 #include "windows/app_context.h"
 #include "windows/form_menu.h"
 #include "windows/ui/look/brand.h"
@@ -65,7 +69,42 @@ bool take_single_copy_lock(SingleCopyLock& lock, Dialogs& dialogs)
     return false;
 }
 
+bool take_lock_or_look(SingleCopyLock& lock, Dialogs& dialogs, const std::string& folder, std::string& read_only)
+{
+    if (read_only.empty()) {
+        const SingleCopyLock::Outcome outcome = lock.acquire();
+        const int error = lock.failure_errno();
+        const bool no_writes = error == EACCES || error == EPERM || error == EROFS || error == ENOSPC || error == EDQUOT;
+        if (outcome != SingleCopyLock::Outcome::failed || !no_writes || !file_exists(definitions_path(folder)))
+            return take_single_copy_lock(lock, dialogs);
+        read_only = lock.failure_reason();
+        return true;
+    }
+    if (lock.acquire() != SingleCopyLock::Outcome::another_copy_runs)
+        return true;
+    dialogs.message(nullptr, QStringLiteral("二重起動出来ません"), Dialogs::Icon::stop);
+    return false;
+}
+
 namespace {
+
+// A run that only looks writes nothing, so a save a crash cut off stays as it is: the files are read
+// as the next start that can write will leave them (the save's new files when it will be finished,
+// else the present ones), and the user is told.
+void look_at_folder_at_start(AppContext& context, std::vector<std::string>& notices)
+{
+    const PendingCommit pending = look_at_interrupted_commit(context.data_folder);
+    if (pending.finishes) {
+        for (const auto& [name, path] : pending.new_files)
+            context.read_instead[join_path(context.data_folder, name)] = path;
+        notices.push_back("前回の保存が途中で終わっています。データフォルダに書き込めないため仕上げられませんが、"
+                          "その保存の新しい内容を表示します。書き込めるようにしてから起動し直すと仕上がります。");
+    } else if (pending.pending) {
+        notices.push_back(data_files_to_read(context.data_folder, std::nullopt).notice);
+    }
+    if (auto notice = conflict_copies_notice(context.data_folder))
+        notices.push_back(*notice);
+}
 
 // A damaged budget file is named and left as it is: the run goes on without budgets, and the 予算
 // window refuses to open until the file can be read.
@@ -85,7 +124,10 @@ void load_budgets_at_start(AppContext& context)
 bool load_ledger_at_start(AppContext& context)
 {
     std::vector<std::string> notices;
-    if (auto error = recover_data_folder(context.data_folder, context.write_fault, &notices)) {
+    const bool only_looks = !context.read_only.empty();
+    if (only_looks)
+        look_at_folder_at_start(context, notices);
+    else if (auto error = recover_data_folder(context.data_folder, context.write_fault, &notices)) {
         context.dialogs.message(nullptr,
                                 QStringLiteral("前回の保存の途中で終わった変更を仕上げられません。\n%1\n%2")
                                     .arg(path_text(error->path), QString::fromStdString(error->reason)),
@@ -95,15 +137,25 @@ bool load_ledger_at_start(AppContext& context)
     for (const std::string& notice : notices)
         context.dialogs.message(nullptr, QString::fromStdString(notice));
     StorageContext storage = context.storage();
-    const StorageResult result = load_definitions(storage, context.ledger);
-    if (result.status == StorageStatus::must_end)
+    if (only_looks) {
+        // The first run would ask and import, and there is nothing yet to look at.
+        const DefinitionsLoad load = read_definitions_at_start(storage, context.ledger);
+        if (load == DefinitionsLoad::first_run)
+            context.dialogs.message(nullptr,
+                                    read_only_folder_message(path_text(context.data_folder),
+                                                             QString::fromStdString(context.read_only)),
+                                    Dialogs::Icon::stop);
+        if (load != DefinitionsLoad::read)
+            return false;
+    } else if (load_definitions(storage, context.ledger).status == StorageStatus::must_end) {
         return false;
+    }
     load_budgets_at_start(context);
     context.ledger.shown_year = 0;
     return true;
 }
 
-int run_tavelo(QApplication& app)
+int run_tavelo(QApplication& app, WriteRefusal write_refusal)
 {
     style::setup_application(app);
     QApplication::setWindowIcon(app_icon());
@@ -121,14 +173,16 @@ int run_tavelo(QApplication& app)
                         Dialogs::Icon::stop);
         return 1;
     }
-    // Every change is saved at once, so a folder that takes no files cannot be worked in.
-    if (const auto reason = folder_write_refusal(folder)) {
-        dialogs.message(nullptr, read_only_folder_message(path_text(folder), QString::fromStdString(*reason)),
+    // Every change is saved at once, so a folder that takes no files can only be looked at, and
+    // only when it holds a ledger.
+    std::string read_only = write_refusal(folder).value_or(std::string());
+    if (!read_only.empty() && !file_exists(definitions_path(folder))) {
+        dialogs.message(nullptr, read_only_folder_message(path_text(folder), QString::fromStdString(read_only)),
                         Dialogs::Icon::stop);
         return 1;
     }
     SingleCopyLock lock(join_path(folder, lock_file_name));
-    if (!take_single_copy_lock(lock, dialogs))
+    if (!take_lock_or_look(lock, dialogs, folder, read_only))
         return 1;
 
     Ledger ledger;
@@ -138,6 +192,7 @@ int run_tavelo(QApplication& app)
     AppContext context{ledger, clock, folder, dialogs, prompts};
     context.backups = &backups;
     context.preferences = &preferences;
+    context.read_only = read_only;
     HelpOpener help_page(help_page_path());
     HelpKey help([&dialogs, &help_page](const QString& section) {
         if (!help_page.open(section))

@@ -163,6 +163,9 @@ std::optional<FileError> back_up_day(const std::string& folder, const Date& day,
 
 void back_up_before_save(StorageContext& context)
 {
+    // A run that only looks makes no backup (the save after it is refused too).
+    if (!context.read_only.empty())
+        return;
     const Date today = context.clock.today();
     BackupLog* log = context.backups;
     if (log && log->done_day == backup_day_name(today))

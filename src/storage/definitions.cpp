@@ -338,7 +338,7 @@ std::optional<FileError> keep_older_layout_file(const StorageContext& context)
 DefinitionsLoad read_definitions_at_start(StorageContext& context, Ledger& ledger)
 {
     ledger.def_file_path = definitions_path(context.data_folder);
-    FileContents file = read_whole_file(ledger.def_file_path, max_definitions_bytes);
+    FileContents file = read_whole_file(path_to_read(context, ledger.def_file_path), max_definitions_bytes);
     if (file.error)
         return report_and_stop(context, damaged_file_message(ledger.def_file_path) + "\n" + file.error->reason);
     DefinitionsParse parse = parse_definitions(file.bytes, context.clock.today(), ledger);

@@ -595,6 +595,9 @@ std::optional<std::string> folder_write_refusal(const std::string& folder)
         return folder_error_of(folder, EROFS).reason;
     if (::access(folder.c_str(), W_OK | X_OK) != 0 && (errno == EACCES || errno == EROFS))
         return folder_error_of(folder, errno).reason;
+    // A full disk takes no save either. Some file systems count no inodes at all (f_files 0).
+    if (::statvfs(folder.c_str(), &info) == 0 && (info.f_bavail == 0 || (info.f_files != 0 && info.f_favail == 0)))
+        return reason_of(ENOSPC);
     return std::nullopt;
 }
 

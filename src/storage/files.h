@@ -161,7 +161,7 @@ std::string config_folder_from_environment();
 std::optional<FileError> ensure_folder(const std::string& path);
 // Creates one folder, for its owner only (0700); one that exists already is fine.
 std::optional<FileError> make_folder(const std::string& path);
-// Why nothing can be written in the folder ("読み取り専用です" for a read-only one), or nullopt.
+// Why nothing can be written in the folder ("読み取り専用です" for a read-only one, or a full disk), or nullopt.
 std::optional<std::string> folder_write_refusal(const std::string& folder);
 
 // Lines as the year and legacy files hold them: a line ends at CR, and an LF right after the CR

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 #include "storage/daily_backup.h"
@@ -32,9 +33,23 @@ std::optional<FileError> settle_patch_files(const std::string& folder, const Wri
     for (const auto& item : std::filesystem::directory_iterator(folder, error))
         if (patched_year(item.path().filename().string()) && item.is_regular_file(error))
             patches.push_back(item.path().filename().string());
-    for (const std::string& name : patches) {
-        const std::string patch = join_path(folder, name);
-        const std::string year = join_path(folder, *patched_year(name) + ".zmo");
+    std::vector<std::pair<std::string, std::string>> settle;  // patch file, the year file it stands for
+    for (const std::string& name : patches)
+        settle.emplace_back(join_path(folder, name), join_path(folder, *patched_year(name) + ".zmo"));
+    // A year file that is a link is repaired behind it: its patch file lies beside the file it leads to.
+    for (const auto& item : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = item.path().filename().string();
+        if (!item.is_symlink(error) || name.size() != 8 || !name.ends_with(".zmo") ||
+            !patched_year(name.substr(0, 4) + std::string(patch_suffix)))
+            continue;
+        const LinkTarget target = follow_links(item.path().string());
+        if (target.error || folder_of(target.path) == folder)
+            continue;
+        const std::string patch = join_path(folder_of(target.path), name.substr(0, 4) + std::string(patch_suffix));
+        if (std::filesystem::is_regular_file(std::filesystem::symlink_status(patch, error)))
+            settle.emplace_back(patch, target.path);
+    }
+    for (const auto& [patch, year] : settle) {
         if (file_exists(year)) {
             (void)remove_file(patch, fault);
             continue;

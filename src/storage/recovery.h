@@ -10,8 +10,8 @@
 
 namespace tavelo {
 
-// Finishes or drops a commit that was cut off (file_commit.h); gives a repair's patch file the year
-// file's name when that year file is missing (it then is the only copy of the year) and otherwise
+// Finishes or drops a commit that was cut off (file_commit.h); gives a repair's patch file (beside
+// the file a linked year file leads to, for a link) the year file's name when that year file is missing (it then is the only copy of the year) and otherwise
 // removes it (a repair cut off before its commit: the year file it was made from is whole, and the
 // next repair makes it again); removes leftover temporary files, kept previous files and half-made
 // backup folders. An error when something that matters could not be put in place.

@@ -129,6 +129,9 @@ std::optional<FileError> keep_damaged_file(const std::string& year_path, const s
 
 StorageResult repair_year(StorageContext& context, Ledger& ledger)
 {
+    if (!context.read_only.empty())
+        return {StorageStatus::save_failed,
+                {year_file_path_for(context.data_folder, ledger.shown_year), view_only_line(context.read_only)}};
     clear_year(ledger);
     const std::string year_path = year_file_path_for(context.data_folder, ledger.shown_year);
     const std::string patch_path = year_file_path_for(context.data_folder, ledger.shown_year, "_patch.zmo");

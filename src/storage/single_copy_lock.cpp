@@ -79,7 +79,8 @@ SingleCopyLock::Outcome SingleCopyLock::lock(bool over_other_host)
     for (int round = 0; round < 5; ++round) {
         const int fd = ::open(m_path.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) {
-            m_reason = reason_of(errno);
+            m_errno = errno;
+            m_reason = reason_of(m_errno);
             return Outcome::failed;
         }
         struct stat info {};
@@ -93,6 +94,7 @@ SingleCopyLock::Outcome SingleCopyLock::lock(bool over_other_host)
             ::close(fd);
             if (error == EWOULDBLOCK)
                 return Outcome::another_copy_runs;
+            m_errno = error;
             m_reason = reason_of(error);
             return Outcome::failed;
         }
@@ -107,7 +109,8 @@ SingleCopyLock::Outcome SingleCopyLock::lock(bool over_other_host)
             return Outcome::another_host;
         }
         if (!write_owner(fd)) {
-            m_reason = reason_of(errno);
+            m_errno = errno;
+            m_reason = reason_of(m_errno);
             ::close(fd);
             return Outcome::failed;
         }

@@ -33,6 +33,8 @@ public:
     const std::string& path() const { return m_path; }
     const std::string& owner_host() const { return m_owner_host; }
     const std::string& failure_reason() const { return m_reason; }
+    // The system's error behind failed, or 0 when it was none (a lock that is no plain file).
+    int failure_errno() const { return m_errno; }
 
 private:
     Outcome lock(bool over_other_host);
@@ -41,6 +43,7 @@ private:
     int m_fd = -1;
     std::string m_owner_host;
     std::string m_reason;
+    int m_errno = 0;
 };
 
 // This machine's host name, as lock files record it.

@@ -2,6 +2,7 @@
 // the questions it may need to ask, the run's backup log and (in tests only) an injected write failure.
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "storage/clock.h"
@@ -22,7 +23,27 @@ struct StorageContext {
     // What the program's saves remember about today's backup (daily_backup.h); none in tools and
     // most tests, which then try the backup at every save and report every failure.
     BackupLog* backups = nullptr;
+    // Set when the data folder takes no writes (read-only, full): why, in the user's words. The run
+    // then only looks: every save, repair and change is refused with view_only_line(read_only).
+    std::string read_only = {};
+    // A run that only looks while a save cut off by a crash waits for a start that can finish it:
+    // where the files that start will leave are now (the save's new files), by the path they will
+    // have. They are read in place of those paths, so that the pair read agrees.
+    std::map<std::string, std::string> read_instead = {};
 };
+
+// The file to read for the data file at path (StorageContext::read_instead).
+inline const std::string& path_to_read(const StorageContext& context, const std::string& path)
+{
+    const auto found = context.read_instead.find(path);
+    return found == context.read_instead.end() ? path : found->second;
+}
+
+// The line that says a run only looks, and why.
+inline std::string view_only_line(const std::string& reason)
+{
+    return "見るだけで開いています：データフォルダに書き込めません（" + reason + "）";
+}
 
 // load_year gives refused (cancelled) when there is no year to load (shown_year 0) or the user
 // cancelled the damaged-file dialog. file_failed (save_failed): a file could not be written (or, for

@@ -20,7 +20,7 @@ StorageResult load_year(StorageContext& context, Ledger& ledger)
     for (;;) {
         // A name that holds no plain file, or a file that cannot be read, is nothing a repair could
         // mend: the load fails with the path and the reason.
-        const FileContents file = read_whole_file(ledger.year_file_path);
+        const FileContents file = read_whole_file(path_to_read(context, ledger.year_file_path));
         if (file.error)
             return {StorageStatus::save_failed, *file.error};
         ledger.year_file_stamp = stamp_of_read(file);
@@ -50,6 +50,8 @@ StorageResult save_year(StorageContext& context, Ledger& ledger, std::vector<Fil
 {
     if (ledger.data_changed != 1)
         return {};
+    if (!context.read_only.empty())
+        return {StorageStatus::save_failed, {context.data_folder, view_only_line(context.read_only)}};
     const bool year_loaded = ledger.shown_year != 0;
     const std::string def_path = definitions_path(context.data_folder);
     const std::string year_path = year_file_path_for(context.data_folder, ledger.shown_year);

@@ -2,6 +2,7 @@
 // ways to ask the user. Windows reach nothing else, so a test can hand them a ledger of its own.
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "ledger/ledger.h"
@@ -37,10 +38,15 @@ struct AppContext {
     Preferences* preferences = nullptr;
     // The run's memory of today's backup (the program sets it; see daily_backup.h).
     BackupLog* backups = nullptr;
+    // Why the data folder takes no writes, when it does not: the run opens for viewing only (the
+    // menu disables every change and says why; storage and the use cases refuse any that get through).
+    std::string read_only = {};
+    // What such a run reads in place of the data files while a cut-off save waits (StorageContext).
+    std::map<std::string, std::string> read_instead = {};
 
     // What the storage operations (load_year, save_year, switch_year, ...) receive:
     //   StorageContext storage = context.storage(); save_year(storage, context.ledger);
-    StorageContext storage() const { return StorageContext{data_folder, clock, prompts, write_fault, backups}; }
+    StorageContext storage() const { return StorageContext{data_folder, clock, prompts, write_fault, backups, read_only, read_instead}; }
 };
 
 // The one way a window ends the run after a result said it must end: sets must_end and closes the

@@ -160,7 +160,8 @@ void form_aridaka::show_difference()
 {
     const int64_t difference = cash_difference(m_context.ledger, txt_temoto->amount());
     lbl_sagaku->setText(m_counted ? figure_text(difference) : QString());
-    cmd_syogo->setEnabled(m_counted && difference != 0);
+    // A run that only looks shows the difference but cannot register it.
+    cmd_syogo->setEnabled(m_counted && difference != 0 && m_context.read_only.empty());
 }
 
 void form_aridaka::cmd_print_Click()

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <cstdlib>
@@ -124,9 +125,20 @@ form_menu::form_menu(AppContext& context, QWidget* parent)
     layout->addWidget(Picture1);
     layout->addSpacing(style::spacing / 2);
     layout->addLayout(grid);
+    lbl_view_only = new QLabel(this);
+    lbl_view_only->setObjectName(QStringLiteral("lbl_view_only"));
+    lbl_view_only->setWordWrap(true);
+    layout->addWidget(lbl_view_only);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     Picture1->setFixedSize(Picture1->sizeHint());
-    cmd_toroku->setFocus();
+    const bool only_looks = !m_context.read_only.empty();
+    lbl_view_only->setVisible(only_looks);
+    if (only_looks) {
+        lbl_view_only->setText(QString::fromStdString(view_only_line(m_context.read_only)));
+        for (QPushButton* change : {cmd_toroku, cmd_syusei, cmd_meisai, cmd_teiki, cmd_modosu})
+            change->setEnabled(false);
+    }
+    (only_looks ? cmd_itiran : cmd_toroku)->setFocus();
 }
 
 form_menu::~form_menu()
@@ -176,6 +188,8 @@ void form_menu::child_closed()
 void form_menu::offer_due_recurring()
 {
     m_offered_day = m_context.clock.today();
+    if (!m_context.read_only.empty())
+        return;
     offer_due_recurring_entries(m_context, this);
     if (m_context.must_end)
         close();
@@ -318,8 +332,9 @@ bool form_menu::eventFilter(QObject* watched, QEvent* event)
 
 void form_menu::closeEvent(QCloseEvent* event)
 {
-    // After a fatal failure the loaded year cannot be trusted: nothing is saved.
-    if (!m_context.must_end)
+    // After a fatal failure the loaded year cannot be trusted: nothing is saved; a run that only
+    // looks has nothing to save.
+    if (!m_context.must_end && m_context.read_only.empty())
         save_before_exit();
     event->accept();
     emit finished(m_context.must_end ? EXIT_FAILURE : EXIT_SUCCESS);

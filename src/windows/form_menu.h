@@ -1,6 +1,7 @@
 // The main menu: the first and last window of a run. "登録" opens the single entry window and
 // "明細読込" the statement import; the view buttons check that there is data to show and open their
-// windows, hiding the menu meanwhile; closing the menu saves the loaded year. Start-up itself (lock, definitions) is the program's, in src/app.
+// windows, hiding the menu meanwhile; closing the menu saves the loaded year. In a run that only
+// looks, every button that changes the ledger is disabled and one line says why. Start-up itself (lock, definitions) is the program's, in src/app.
 #pragma once
 
 #include <QWidget>
@@ -10,6 +11,7 @@
 #include "ledger/calendar.h"
 #include "windows/app_context.h"
 
+class QLabel;
 class QPushButton;
 
 namespace tavelo {
@@ -50,6 +52,8 @@ public:
     QPushButton* cmd_yosan;
     QPushButton* cmd_teiki;
     QPushButton* cmd_modosu;  // バックアップから戻す
+    // Why the run only looks (AppContext::read_only); hidden when it may change the ledger.
+    QLabel* lbl_view_only;
 
 signals:
     // The menu has closed: end the run with this exit code. The loaded year is saved, or the user

@@ -98,7 +98,8 @@ form_yosan::form_yosan(AppContext& context, QWidget* parent)
     auto* middle = new QHBoxLayout;
     middle->setSpacing(style::spacing * 2);
     middle->addWidget(lv_list, 1);
-    middle->addWidget(build_editor());
+    QWidget* editor = build_editor();
+    middle->addWidget(editor);
     auto* layout = new QVBoxLayout(this);
     style::set_window_layout(layout);
     layout->addWidget(navigator);
@@ -111,6 +112,12 @@ form_yosan::form_yosan(AppContext& context, QWidget* parent)
         if (!m_showing)
             show_plan();
     });
+    // A run that only looks shows the plan; nothing in it can be changed or saved.
+    if (!m_context.read_only.empty()) {
+        editor->setEnabled(false);
+        cmd_save->setEnabled(false);
+        lbl_status->setText(QString::fromStdString(view_only_line(m_context.read_only)));
+    }
     connect(cmd_save, &QPushButton::clicked, this, &form_yosan::cmd_save_Click);
     connect(cmd_print, &QPushButton::clicked, this, &form_yosan::cmd_print_Click);
     connect(cmd_return, &QPushButton::clicked, this, &QWidget::close);
@@ -229,6 +236,10 @@ void form_yosan::take_plan()
 
 bool form_yosan::save()
 {
+    if (!m_context.read_only.empty()) {
+        m_context.dialogs.message(this, QString::fromStdString(view_only_line(m_context.read_only)), Dialogs::Icon::stop);
+        return false;
+    }
     StorageContext storage = m_context.storage();
     back_up_before_save(storage);
     if (const std::optional<FileError> error = save_budgets(m_context.data_folder, m_budgets, m_context.write_fault)) {

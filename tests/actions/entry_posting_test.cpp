@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+
 #include "actions/correction_link.h"
+#include "actions/recurring_posting.h"
+#include "actions/restore_from_backup.h"
 #include "ledger/registry.h"
 #include "storage/storage_support.h"
 #include "storage/year_file.h"
@@ -252,4 +257,46 @@ TEST(RemoveEntry, DeletesAndCommitsOrRefuses)
     EXPECT_EQ(ledger.entry_count, 1);
     EXPECT_EQ(ledger.data_changed, 0);
     EXPECT_TRUE(file_exists_in(f.folder.path(), "2026.zmo"));
+}
+
+// A run that only looks: every use case refuses before it touches the ledger, and a save that got
+// through anyway writes nothing.
+TEST(ViewOnly, EveryChangeIsRefusedWithTheReasonAndNothingIsWritten)
+{
+    StorageFixture f({2026, 12, 12});
+    f.context.read_only = "読み取り専用です";
+    const std::string line = "見るだけで開いています：データフォルダに書き込めません（読み取り専用です）";
+    Ledger ledger = loaded_2026();
+    ASSERT_TRUE(insert_entry(ledger, 5, entry(5, kind_cash_expense, 100, 1, 0, "a"), true).ok());
+    ledger.data_changed = 0;
+    const Ledger before = ledger;
+    const std::map<std::string, std::function<ChangeResult()>> changes = {
+        {"record_entry", [&] {
+             EntryInput input = expense("昼食", 800);
+             return record_entry(f.context, ledger, input);
+         }},
+        {"correct_entry", [&] {
+             CorrectionLink link{{5, 0}};
+             EntryInput input = expense("a", 200);
+             return correct_entry(f.context, ledger, link, input, 5);
+         }},
+        {"remove_entry", [&] { return remove_entry(f.context, ledger, {5, 0}); }},
+        {"count_wallet",
+         [&] { return count_wallet(f.context, ledger, {PostStatus::ok, 12, entry(12, kind_cash_income, 5, 0, 0, "")}); }},
+        {"save_recurring_entries", [&] { return save_recurring_entries(f.context, std::vector<RecurringEntry>(1)); }},
+        {"restore_from_backup", [&] { return restore_from_backup(f.context, ledger, "2026-12-01").result; }},
+    };
+    for (const auto& [name, change] : changes) {
+        const ChangeResult result = change();
+        EXPECT_EQ(result.outcome, Outcome::refused) << name;
+        EXPECT_EQ(result.reason, line) << name;
+        EXPECT_EQ(ledger.entry_count, before.entry_count) << name;
+        EXPECT_EQ(ledger.data_changed, 0) << name;
+    }
+    // A change made in memory some other way is not saved either.
+    ledger.data_changed = 1;
+    const StorageResult saved = save_year(f.context, ledger);
+    EXPECT_EQ(saved.status, StorageStatus::save_failed);
+    EXPECT_EQ(saved.error.message(), f.folder.path() + ": " + line);
+    EXPECT_TRUE(folder_snapshot(f.folder.path()).empty());
 }

@@ -11,6 +11,7 @@
 #include "storage/definitions.h"
 #include "storage/first_run.h"
 #include "storage/flow_tables.h"
+#include "storage/recovery.h"
 #include "storage/year_file.h"
 #include "storage_support.h"
 #include "support/ledger_check.h"
@@ -287,6 +288,52 @@ TEST(RepairYear, BytesThatAreNotCp932SpoilOnlyTheirLine)
     EXPECT_EQ(ledger.entry_count, 4);
     EXPECT_EQ(find_entry(ledger, "不明", kind_cash_expense), nullptr);
     expect_loads_cleanly(fixture, 2004);
+}
+
+}  // namespace
+}  // namespace tavelo
+
+namespace tavelo {
+namespace {
+
+// A year file that is a link to another disk: the repair replaces the file behind the link, keeps
+// the link, and leaves no patch file on either disk.
+TEST(RepairYear, ALinkedYearIsRepairedBehindItsLinkWithNothingLeftOver)
+{
+    StorageFixture fixture;
+    test_support::TempFolder disk;
+    Ledger ledger = saved_year(fixture);
+    std::filesystem::rename(fixture.file("2004.zmo"), disk.file("2004.zmo"));
+    std::filesystem::create_symlink(disk.file("2004.zmo"), fixture.file("2004.zmo"));
+    replace_in_file(disk.file("2004.zmo"), "\"04/01\",\"お祝い\",1,0,0,1200", "\"04/01\",\"お祝い\",1,0,0,12x0");
+    fixture.prompts.damaged_answers = {DamagedYearAnswer::repair};
+
+    ASSERT_TRUE(load_year(fixture.context, ledger).ok());
+    EXPECT_TRUE(std::filesystem::is_symlink(fixture.file("2004.zmo")));
+    EXPECT_NE(year_text(fixture, "2004.zmo").find("\"03/31\",\"不明\",1,0,0,1200\r\n"), std::string::npos);
+    for (const std::string& folder : {fixture.folder.path(), disk.path()})
+        for (const auto& item : std::filesystem::directory_iterator(folder))
+            EXPECT_FALSE(item.path().filename().string().ends_with("_patch.zmo")) << item.path();
+    expect_loads_cleanly(fixture, 2004);
+
+    // A repair cut off right after its patch file was written behind the link: the next start
+    // removes it there, and the next repair is not refused by it.
+    struct Crash {};
+    write_bytes(disk.file("2004.zmo"), "garbage\r\n");
+    WriteFault crash;
+    crash.before_step = [&] {
+        if (test_support::file_exists_in(disk.path(), "2004_patch.zmo"))
+            throw Crash{};
+    };
+    fixture.context.write_fault = &crash;
+    fixture.prompts.damaged_answers = {DamagedYearAnswer::repair};
+    EXPECT_THROW((void)load_year(fixture.context, ledger), Crash);
+    fixture.context.write_fault = nullptr;
+    ASSERT_EQ(recover_data_folder(fixture.folder.path()), std::nullopt);
+    EXPECT_FALSE(test_support::file_exists_in(disk.path(), "2004_patch.zmo"));
+    EXPECT_EQ(read_bytes(disk.file("2004.zmo")), "garbage\r\n");
+    fixture.prompts.damaged_answers = {DamagedYearAnswer::repair};
+    EXPECT_TRUE(load_year(fixture.context, ledger).ok());
 }
 
 }  // namespace

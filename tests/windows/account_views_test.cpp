@@ -295,6 +295,24 @@ private slots:
                                              << "" << "12,000" << "17,000";
         QTest::newRow("equal") << "12000" << true << "0" << "" << "" << "12,000" << "17,000";
     }
+    // A run that only looks: the difference is shown, and neither the button nor Enter registers it.
+    void a_run_that_only_looks_registers_no_difference()
+    {
+        WindowFixture f;
+        wallet(f);
+        f.context.read_only = "読み取り専用です";
+        const int16_t entries = f.ledger.entry_count;
+        form_aridaka w(f.context);
+        w.show();
+        type_amount(w.txt_temoto, "11000");
+        QCOMPARE(w.lbl_sagaku->text(), QStringLiteral("-1,000"));
+        QVERIFY(!w.cmd_syogo->isEnabled());
+        QTest::keyClick(w.txt_temoto, Qt::Key_Return);
+        QVERIFY(f.dialogs.questions.isEmpty());
+        QVERIFY(f.dialogs.messages.isEmpty());
+        QCOMPARE(f.ledger.entry_count, entries);
+    }
+
     void the_wallet_count_posts_the_difference_today()
     {
         QFETCH(QString, counted);

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
@@ -18,11 +19,14 @@
 #include "support/modal_answers.h"
 #include "support/window_fixture.h"
 #include "windows/form_input.h"
+#include "windows/form_itiran.h"
 #include "windows/form_kessan.h"
 #include "windows/form_meisai.h"
 #include "windows/form_menu.h"
 #include "windows/form_start.h"
+#include "windows/form_yosan.h"
 #include "windows/ui/keys/help.h"
+#include "windows/ui/widgets/amount_box.h"
 #include "windows/ui/dialogs/qt_dialogs.h"
 
 using namespace tavelo;
@@ -229,6 +233,47 @@ private slots:
         QVERIFY(fixture.dialogs.messages.isEmpty());
         QVERIFY(menu.findChild<form_meisai*>()->isVisible());
         QVERIFY(!menu.isVisible());
+    }
+
+    // A folder that takes no writes: the buttons that change the ledger are off, one line says why,
+    // the review windows still open, and closing saves nothing.
+    void a_run_that_only_looks_disables_every_change()
+    {
+        WindowFixture fixture;
+        first_run(fixture);
+        add_account(fixture.ledger, "みずほ");
+        fixture.ledger.oldest_year = 2026;
+        fixture.context.read_only = "読み取り専用です";
+        form_menu menu(fixture.context);
+        menu.show();
+        QStringList disabled;
+        for (QPushButton* button : menu.findChildren<QPushButton*>())
+            if (!button->isEnabled())
+                disabled.append(button->objectName());
+        disabled.sort();
+        QCOMPARE(disabled, (QStringList{"cmd_meisai", "cmd_modosu", "cmd_syusei", "cmd_teiki", "cmd_toroku"}));
+        QVERIFY(menu.lbl_view_only->isVisible());
+        QCOMPARE(menu.lbl_view_only->text(),
+                 QStringLiteral("見るだけで開いています：データフォルダに書き込めません（読み取り専用です）"));
+
+        menu.cmd_itiran->click();
+        QVERIFY(menu.findChild<form_itiran*>()->isVisible());
+        menu.findChild<form_itiran*>()->close();
+        QTRY_VERIFY(menu.isVisible());
+        // 予算 shows the plan and saves nothing.
+        menu.cmd_yosan->click();
+        auto* budgets = menu.findChild<form_yosan*>();
+        QVERIFY(budgets && budgets->isVisible());
+        QVERIFY(!budgets->cmd_save->isEnabled());
+        QVERIFY(!budgets->txt_same->isEnabled());
+        budgets->close();
+        QTRY_VERIFY(menu.isVisible());
+        fixture.ledger.data_changed = 1;  // however it came about, closing does not try to save it
+        QTest::keyClick(&menu, Qt::Key_Escape);
+        QVERIFY(!menu.isVisible());
+        QCOMPARE(fixture.dialogs.message_texts(), QStringList());
+        QCOMPARE(QDir(fixture.folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
     }
 
     void child_window_hides_the_menu_until_closed()

@@ -1,16 +1,24 @@
 // Start-up: the single-copy lock and reading the definitions before the menu opens.
 #include <QFile>
+#include <QDirIterator>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
+#include <map>
 #include <sys/stat.h>
 
 #include "storage/single_copy_lock.h"
 #include "app/startup.h"
 #include "storage/definitions.h"
+#include "storage/file_commit.h"
+#include "storage/first_run.h"
+#include "storage/year_file.h"
+#include "support/entry_record.h"
+#include "support/ledger_builder.h"
 #include "support/window_fixture.h"
 #include "windows/form_menu.h"
 #include "windows/form_start.h"
@@ -44,6 +52,9 @@ public:
     bool saw_start = false;
     bool saw_menu = false;
     bool timed_out = false;
+    // The main menu as first shown: its buttons that are off, and the line under them when shown.
+    QStringList disabled_buttons;
+    QString menu_line;
 
     User()
     {
@@ -72,7 +83,15 @@ private:
             return;
         }
         for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (qobject_cast<form_menu*>(window) && window->isVisible()) {
+            if (auto* menu = qobject_cast<form_menu*>(window); menu && window->isVisible()) {
+                if (!saw_menu) {
+                    for (QPushButton* button : menu->findChildren<QPushButton*>())
+                        if (!button->isEnabled())
+                            disabled_buttons.append(button->objectName());
+                    disabled_buttons.sort();
+                    if (menu->lbl_view_only->isVisible())
+                        menu_line = menu->lbl_view_only->text();
+                }
                 saw_menu = true;
                 QTest::keyClick(window, Qt::Key_Escape);
             }
@@ -83,6 +102,38 @@ private:
 };
 
 QApplication& application() { return *static_cast<QApplication*>(QCoreApplication::instance()); }
+
+// Stands for a folder the system will not let the program write in: the tests may run as root,
+// whom the folder's mode does not stop.
+std::optional<std::string> read_only_folder(const std::string&) { return "読み取り専用です"; }
+
+// Fiscal year 2026 with one entry, saved in the folder as a run leaves it.
+void save_a_ledger(const QTemporaryDir& folder)
+{
+    FixedClock clock{Date{2026, 12, 12}};
+    test_support::ScriptedPrompts prompts;
+    StorageContext storage{folder.path().toStdString(), clock, prompts};
+    Ledger ledger = test_support::loaded_year();
+    QVERIFY(insert_entry(ledger, 5, test_support::entry(10, kind_cash_expense, 800, 1, 0, "昼食"), true).ok());
+    ledger.data_changed = 1;
+    QVERIFY(save_year(storage, ledger).ok());
+}
+
+// Every file and folder under the folder with its modification time and contents.
+std::map<QString, QByteArray> folder_state(const QTemporaryDir& folder)
+{
+    std::map<QString, QByteArray> state;
+    QDirIterator it(folder.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        QByteArray& entry = state[info.filePath()];
+        entry = QByteArray::number(info.lastModified().toMSecsSinceEpoch()) + '\n';
+        QFile file(info.filePath());
+        if (info.isFile() && file.open(QIODevice::ReadOnly))
+            entry += file.readAll();
+    }
+    return state;
+}
 
 }  // namespace
 
@@ -260,6 +311,88 @@ private slots:
         QVERIFY(user.boxes.isEmpty());
         // Nothing was recorded, so nothing was written, and the lock is gone.
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // A folder that takes no writes but holds a ledger opens for looking, and nothing in it changes.
+    void whole_run_in_a_folder_that_takes_no_writes()
+    {
+        QTemporaryDir folder;
+        save_a_ledger(folder);
+        const std::map<QString, QByteArray> before = folder_state(folder);
+        QVERIFY(before.count(folder.filePath(QStringLiteral("2026.zmo"))));
+        qputenv("TAVELO_DATA_DIR", folder.path().toLocal8Bit());
+        User user;
+        const int exit_code = run_tavelo(application(), read_only_folder);
+        QVERIFY2(!user.timed_out, "the run did not end");
+        QCOMPARE(exit_code, 0);
+        QCOMPARE(user.boxes, QStringList());
+        QCOMPARE(user.disabled_buttons,
+                 (QStringList{"cmd_meisai", "cmd_modosu", "cmd_syusei", "cmd_teiki", "cmd_toroku"}));
+        QCOMPARE(user.menu_line,
+                 QStringLiteral("見るだけで開いています：データフォルダに書き込めません（読み取り専用です）"));
+        QVERIFY(folder_state(folder) == before);
+    }
+
+    // With no ledger there is nothing to look at: the start is refused as before.
+    void whole_first_run_in_a_folder_that_takes_no_writes()
+    {
+        QTemporaryDir folder;
+        qputenv("TAVELO_DATA_DIR", folder.path().toLocal8Bit());
+        User user;
+        const int exit_code = run_tavelo(application(), read_only_folder);
+        QVERIFY2(!user.timed_out, "the run did not end");
+        QCOMPARE(exit_code, 1);
+        QCOMPARE(user.boxes, QStringList{QStringLiteral("データフォルダに書き込めません。\n") + folder.path() +
+                                         QStringLiteral("\n読み取り専用です")});
+        QVERIFY(!user.saw_start);
+        QVERIFY(!user.saw_menu);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    }
+
+    // A save cut off between its renames, in a folder that takes no writes: the run shows the pair the
+    // next start that can write will leave, says so, and finishes nothing.
+    void a_run_that_only_looks_reads_a_cut_off_save_as_it_will_be_finished()
+    {
+        struct Crash {};
+        WindowFixture fixture;
+        save_a_ledger(fixture.folder);
+        const std::string folder = fixture.context.data_folder;
+        WriteFault crash;
+        crash.before_step = [&] {
+            if (QFile::exists(fixture.folder.filePath(QString::fromLatin1(commit_record_name))) &&
+                QDir(fixture.folder.path()).entryList({QStringLiteral("zenmo.def.tmp-*")}, QDir::Files).isEmpty())
+                throw Crash{};
+        };
+        {
+            StorageContext storage = fixture.context.storage();
+            storage.write_fault = &crash;
+            QVERIFY(load_definitions(storage, fixture.ledger).ok());
+            fixture.ledger.shown_year = 2026;
+            QVERIFY(load_year(storage, fixture.ledger).ok());
+            QVERIFY(insert_entry(fixture.ledger, 6, test_support::entry(1, kind_cash_expense, 777, 1, 0, "停電の前"), true)
+                        .ok());
+            fixture.ledger.data_changed = 1;
+            bool crashed = false;
+            try {
+                (void)save_year(storage, fixture.ledger);
+            } catch (const Crash&) {
+                crashed = true;
+            }
+            QVERIFY(crashed);
+        }
+        const std::map<QString, QByteArray> before = folder_state(fixture.folder);
+        fixture.ledger = Ledger();
+        fixture.context.read_only = "読み取り専用です";
+
+        QVERIFY(load_ledger_at_start(fixture.context));
+        QCOMPARE(fixture.dialogs.message_texts(),
+                 QStringList{QStringLiteral("前回の保存が途中で終わっています。データフォルダに書き込めないため仕上げられませんが、"
+                                            "その保存の新しい内容を表示します。書き込めるようにしてから起動し直すと仕上がります。")});
+        fixture.ledger.shown_year = 2026;
+        StorageContext storage = fixture.context.storage();
+        QVERIFY(load_year(storage, fixture.ledger).ok());
+        QCOMPARE(fixture.ledger.entry_count, 2);
+        QVERIFY(folder_state(fixture.folder) == before);
     }
 
     void whole_run_of_a_second_copy()

@@ -200,6 +200,13 @@ int main(int argc, char* argv[])
 
     form_menu menu(context);
     shoot(&menu, QStringLiteral("form_menu"));
+    {
+        // A data folder that takes no writes: the changes off and the line that says why.
+        context.read_only = "読み取り専用です";
+        form_menu view_only(context);
+        shoot(&view_only, QStringLiteral("form_menu_view_only"));
+        context.read_only.clear();
+    }
 
     // The entry windows, empty and in new-entry mode.
     {
