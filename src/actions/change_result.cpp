@@ -6,14 +6,6 @@ namespace tavelo {
 
 namespace {
 
-ChangeResult file_failure(const std::optional<FileError>& error)
-{
-    ChangeResult result;
-    result.outcome = Outcome::file_failed;
-    result.error = error;
-    return result;
-}
-
 ChangeResult ending()
 {
     ChangeResult result;

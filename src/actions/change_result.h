@@ -52,6 +52,15 @@ inline ChangeResult refused(std::string reason, NoticeKind notice = NoticeKind::
     return result;
 }
 
+// A file that could not be written or read (error), or, without one, a failure already told.
+inline ChangeResult file_failure(std::optional<FileError> error)
+{
+    ChangeResult result;
+    result.outcome = Outcome::file_failed;
+    result.error = std::move(error);
+    return result;
+}
+
 // A run that only looks (StorageContext::read_only) refuses every change before it touches the
 // ledger, so that nothing reaches a file through a window that forgot to disable it.
 std::optional<ChangeResult> view_only_refusal(const StorageContext& context);

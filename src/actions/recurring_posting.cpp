@@ -74,14 +74,6 @@ std::vector<DueItem> decided_in_date_order(const std::vector<DueItem>& items)
     return decided;
 }
 
-ChangeResult recurring_file_failure(const FileError& error)
-{
-    ChangeResult result;
-    result.outcome = Outcome::file_failed;
-    result.error = error;
-    return result;
-}
-
 // Posts one date and commits it with the marks; on a failed commit the entry leaves the ledger
 // again, so that no later save writes it without its mark.
 ChangeResult record_one(StorageContext& context, Ledger& ledger, const std::vector<RecurringEntry>& marked,
@@ -101,12 +93,12 @@ ChangeResult record_one(StorageContext& context, Ledger& ledger, const std::vect
     RecurringFileBytes marks = recurring_file_bytes(context.data_folder, marked);
     if (marks.error) {
         delete_entry(ledger, month, posting.post.position - 1);
-        return recurring_file_failure(*marks.error);
+        return file_failure(*marks.error);
     }
     const StorageResult saved = save_year(context, ledger, {std::move(marks.file)});
     if (saved.status == Outcome::file_failed && !saved.error.replaced) {
         delete_entry(ledger, month, posting.post.position - 1);
-        return recurring_file_failure(saved.error);
+        return file_failure(saved.error);
     }
     result.outcome = saved.status;
     result.error = saved.status == Outcome::ok ? std::nullopt : std::optional<FileError>(saved.error);
@@ -154,7 +146,7 @@ ChangeResult record_due_items(StorageContext& context, Ledger& ledger, std::vect
         return last;
     back_up_before_save(context);
     if (auto error = save_recurring(context.data_folder, marked, context.write_fault))
-        return recurring_file_failure(*error);
+        return file_failure(*error);
     entries = marked;
     return last;
 }
@@ -176,7 +168,7 @@ ChangeResult save_recurring_entries(StorageContext& context, const std::vector<R
     }
     back_up_before_save(context);
     if (auto error = save_recurring(context.data_folder, entries, context.write_fault))
-        return recurring_file_failure(*error);
+        return file_failure(*error);
     return {};
 }
 

@@ -9,15 +9,6 @@ namespace tavelo {
 
 namespace {
 
-ChangeResult failed_file(const FileError& error)
-{
-    ChangeResult result;
-    result.outcome = Outcome::file_failed;
-    result.notice = NoticeKind::file_failure;
-    result.error = error;
-    return result;
-}
-
 // The ledger as the start of a run leaves it: definitions and budgets read, no year loaded.
 BackupRestore read_again(StorageContext& context, Ledger& ledger, BackupRestore done)
 {
@@ -51,7 +42,7 @@ BackupRestore restore_from_backup(StorageContext& context, Ledger& ledger, const
         return done;
     }
     if (!saved.ok()) {
-        done.result = failed_file(saved.error);
+        done.result = file_failure(saved.error);
         return done;
     }
     const RestoreOutcome restored = restore_backup_set(context, set_name);
@@ -61,7 +52,7 @@ BackupRestore restore_from_backup(StorageContext& context, Ledger& ledger, const
         return done;
     }
     if (restored.error) {
-        done.result = failed_file(*restored.error);
+        done.result = file_failure(*restored.error);
         if (!restored.error->replaced)
             return done;
     }

@@ -543,23 +543,27 @@ std::string join_path(const std::string& folder, const std::string& name)
     return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
+namespace {
+
+// Our folder under an XDG base directory: $<variable>/tavelo, else ~/<fallback>/tavelo.
+std::string xdg_folder(const char* variable, const char* fallback)
+{
+    if (const char* xdg = std::getenv(variable); xdg && *xdg)
+        return join_path(xdg, "tavelo");
+    const char* home = std::getenv("HOME");
+    return join_path(join_path(home && *home ? home : ".", fallback), "tavelo");
+}
+
+}  // namespace
+
 std::string data_folder_from_environment()
 {
     if (const char* dir = std::getenv("TAVELO_DATA_DIR"); dir && *dir)
         return dir;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        return join_path(xdg, "tavelo");
-    const char* home = std::getenv("HOME");
-    return join_path(join_path(home && *home ? home : ".", ".local/share"), "tavelo");
+    return xdg_folder("XDG_DATA_HOME", ".local/share");
 }
 
-std::string config_folder_from_environment()
-{
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
-        return join_path(xdg, "tavelo");
-    const char* home = std::getenv("HOME");
-    return join_path(join_path(home && *home ? home : ".", ".config"), "tavelo");
-}
+std::string config_folder_from_environment() { return xdg_folder("XDG_CONFIG_HOME", ".config"); }
 
 std::optional<FileError> ensure_folder(const std::string& path)
 {
